@@ -1,0 +1,13 @@
+#pragma once
+// Builds the text a key click hands to the key sender: the key's sequence with
+// the pending modifier prefixes and the Caps Lock upper-casing.
+#include <string>
+
+#include "keyboard/modifiers.h"
+
+namespace quorvane {
+
+// Consumes the pending modifiers that the output uses. Call after CheckType.
+std::string buildOutput(ModifierState& state, KeyIndex index);
+
+}  // namespace quorvane

@@ -1,0 +1,28 @@
+#pragma once
+// Sticky Shift, Ctrl and Alt, the Caps Lock toggle, and the bold marks that
+// show them on their keys. Runs first on every key click.
+#include <array>
+
+#include "keyboard/key_table.h"
+
+namespace quorvane {
+
+inline constexpr KeyIndex kCapsLockKey = 43;
+// The six modifier keys, in the order the mark-removing pass visits them.
+inline constexpr std::array<KeyIndex, 6> kModifierKeys{44, 45, 47, 49, 50, 51};
+
+struct ModifierState {
+    bool fShift = false;
+    bool fCtrl = false;
+    bool fAlt = false;
+    bool fCaps = false;
+    // Bold mark per key index; only the modifier keys and CL ever carry one.
+    std::array<bool, kHighestKeyIndex + 1> bold{};
+
+    bool isBold(int index) const { return index >= 0 && index <= kHighestKeyIndex && bold[index]; }
+};
+
+// Updates flags and marks for a click on `IndexInt`; returns it unchanged.
+KeyIndex CheckType(ModifierState& state, KeyIndex IndexInt);
+
+}  // namespace quorvane
