@@ -1,1 +1,91 @@
 #include "platform/forms.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace quorvane {
+
+TwipsPerPixel screenTwipsPerPixel(const QWidget* widget) {
+    const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const double dpiX = screen->logicalDotsPerInchX();
+    const double dpiY = screen->logicalDotsPerInchY();
+    return {dpiX > 0 ? kTwipsPerInch / dpiX : 15.0, dpiY > 0 ? kTwipsPerInch / dpiY : 15.0};
+}
+
+int twipsToPixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+}
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+FormControl::FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height)
+    : widget_(widget), tpp_(tpp), left_(left), top_(top), width_(width), height_(height) {
+    apply();
+}
+
+bool FormControl::acceptsPosition(float twips, double tpp) const {
+    return std::isfinite(twips) && std::fabs(twips / tpp) <= kLargestPixelSize;
+}
+
+bool FormControl::acceptsSize(float twips, double tpp) const {
+    return std::isfinite(twips) && twips >= 0 && twips / tpp <= kLargestPixelSize;
+}
+
+bool FormControl::setLeft(float twips) {
+    if (!widget_ || !acceptsPosition(twips, tpp_.x)) return false;
+    left_ = twips;
+    apply();
+    return true;
+}
+
+bool FormControl::setTop(float twips) {
+    if (!widget_ || !acceptsPosition(twips, tpp_.y)) return false;
+    top_ = twips;
+    apply();
+    return true;
+}
+
+bool FormControl::setWidth(float twips) {
+    if (!widget_ || !acceptsSize(twips, tpp_.x)) return false;
+    width_ = twips;
+    apply();
+    return true;
+}
+
+bool FormControl::setHeight(float twips) {
+    if (!widget_ || !acceptsSize(twips, tpp_.y)) return false;
+    height_ = twips;
+    apply();
+    return true;
+}
+
+void FormControl::Move(float left, float top) {
+    setLeft(left);
+    setTop(top);
+}
+
+void FormControl::setVisible(bool visible) {
+    if (!widget_) return;
+    visible_ = visible;
+    widget_->setVisible(visible);
+}
+
+void FormControl::setTwipsPerPixel(TwipsPerPixel tpp) {
+    tpp_ = tpp;
+    apply();
+}
+
+void FormControl::apply() {
+    if (!widget_) return;
+    // Edges are rounded, not sizes, so that keys laid edge to edge in twips stay edge to edge.
+    const int x = twipsToPixels(left_, tpp_.x);
+    const int y = twipsToPixels(top_, tpp_.y);
+    const int right = twipsToPixels(double(left_) + width_, tpp_.x);
+    const int bottom = twipsToPixels(double(top_) + height_, tpp_.y);
+    widget_->setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
+}
+
+}  // namespace quorvane

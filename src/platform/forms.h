@@ -1,2 +1,70 @@
 #pragma once
-// placeholder until the forms layer lands
+// The forms layer: controls placed in twips exactly as set, shown in pixels
+// derived from the screen's logical DPI. Twips are never recomputed from pixels.
+#include <QPointer>
+#include <QWidget>
+
+namespace quorvane {
+
+inline constexpr double kTwipsPerInch = 1440.0;
+
+struct TwipsPerPixel {
+    double x = 15.0;
+    double y = 15.0;
+};
+
+// From the logical DPI of the screen the widget is on (the primary one before it is shown).
+TwipsPerPixel screenTwipsPerPixel(const QWidget* widget = nullptr);
+
+// Nearest whole pixel, halves to the even number.
+int twipsToPixels(double twips, double twipsPerPixel);
+
+// Lets pending window events run, handlers included, from inside a handler.
+void DoEvents();
+
+enum class DragMode { Manual = 0, Automatic = 1 };
+
+// Sizes beyond this many pixels are refused, as a window cannot hold them.
+inline constexpr int kLargestPixelSize = 32767;
+
+class FormControl {
+public:
+    FormControl() = default;
+    FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height);
+
+    QWidget* widget() const { return widget_; }
+    explicit operator bool() const { return widget_ != nullptr; }
+
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    bool Visible() const { return visible_; }
+    DragMode dragMode() const { return dragMode_; }
+
+    // Each returns false, changing nothing, when the value cannot be taken.
+    bool setLeft(float twips);
+    bool setTop(float twips);
+    bool setWidth(float twips);
+    bool setHeight(float twips);
+    void Move(float left, float top);
+    void setVisible(bool visible);
+    void setDragMode(DragMode mode) { dragMode_ = mode; }
+
+    // A new DPI re-derives the pixels from the twips held.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
+    TwipsPerPixel twipsPerPixel() const { return tpp_; }
+
+private:
+    bool acceptsPosition(float twips, double tpp) const;
+    bool acceptsSize(float twips, double tpp) const;
+    void apply();
+
+    QPointer<QWidget> widget_;
+    TwipsPerPixel tpp_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    DragMode dragMode_ = DragMode::Manual;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,73 @@
+#include "keyboard/key_button.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace quorvane {
+
+QFont smallKeyFont() {
+    QFont font(QStringLiteral("MS Serif"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(6.75);
+    return font;
+}
+
+KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
+    : QPushButton(parent),
+      index_(key.index),
+      caption_(QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()))),
+      arrow_(key.arrow) {
+    // Keys never take the keyboard focus: it stays with the application typed into.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
+    if (key.font == KeyFont::Small) setFont(smallKeyFont());
+}
+
+void KeyButton::setBold(bool bold) {
+    QFont f = font();
+    if (f.bold() == bold) return;
+    f.setBold(bold);
+    setFont(f);
+}
+
+void KeyButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = {};
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    if (arrow_ != Arrow::None) {
+        paintArrow(painter);
+        return;
+    }
+    QRect area = rect().adjusted(1, 1, -1, -1);
+    if (isDown()) area.translate(1, 1);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    // Qt's word wrap breaks at the spaces that separate the two legends.
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+}
+
+void KeyButton::paintArrow(QPainter& painter) const {
+    // A hollow triangle pointing the key's way, filling most of the key.
+    const QRectF box = QRectF(rect()).adjusted(width() * 0.22, height() * 0.22, -width() * 0.22, -height() * 0.22);
+    QPolygonF triangle;
+    switch (arrow_) {
+    case Arrow::Up: triangle << QPointF(box.center().x(), box.top()) << box.bottomRight() << box.bottomLeft(); break;
+    case Arrow::Down: triangle << box.topLeft() << box.topRight() << QPointF(box.center().x(), box.bottom()); break;
+    case Arrow::Left: triangle << QPointF(box.left(), box.center().y()) << box.topRight() << box.bottomRight(); break;
+    case Arrow::Right: triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft(); break;
+    case Arrow::None: return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    if (isDown()) painter.translate(1, 1);
+    painter.drawPolygon(triangle);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,36 @@
+#pragma once
+// One key of the keyboard: a push button whose caption wraps at its spaces
+// (shifted legend above, unshifted below) or that shows an arrow picture.
+#include <QPushButton>
+
+#include "keyboard/key_table.h"
+
+namespace quorvane {
+
+class KeyButton : public QPushButton {
+    Q_OBJECT
+public:
+    KeyButton(const KeyInfo& key, QWidget* parent);
+
+    KeyIndex Index() const { return index_; }
+    QString caption() const { return caption_; }
+    Arrow arrow() const { return arrow_; }
+
+    bool isBold() const { return font().bold(); }
+    void setBold(bool bold);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintArrow(QPainter& painter) const;
+
+    KeyIndex index_;
+    QString caption_;
+    Arrow arrow_;
+};
+
+// The small caption font, or the closest face the system has at that size.
+QFont smallKeyFont();
+
+}  // namespace quorvane

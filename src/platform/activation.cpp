@@ -1,0 +1,196 @@
+#include "platform/activation.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// X11 last: its macros (None, Bool, FocusIn...) would clash with Qt names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace quorvane {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Long enough for a window manager to act on the request, short enough that
+// the click that sends keys does not feel delayed.
+constexpr milliseconds kHandBackWait{100};
+constexpr milliseconds kPollInterval{5};
+// EWMH source indication "pager": window managers honour such requests
+// without applying focus-stealing prevention, which would refuse them.
+constexpr long kSourcePager = 2;
+// Guards the walk up the window tree against a tree changing under us.
+constexpr int kMaxTreeDepth = 64;
+
+struct XFreeDeleter {
+    void operator()(void* data) const {
+        if (data != nullptr) XFree(data);
+    }
+};
+
+class NoActivation final : public Activation {
+public:
+    void takeFocus(QWidget*) override {}
+    void handBack(QWidget*) override {}
+};
+
+class X11Activation final : public Activation {
+public:
+    explicit X11Activation(Display* display)
+        : display_(display),
+          root_(DefaultRootWindow(display)),
+          netActiveWindow_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
+          netSupportingWmCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
+
+    void takeFocus(QWidget* topLevel) override {
+        const Window ours = windowOf(topLevel);
+        if (ours == None) return;
+        // A second text box clicked while ours is active keeps the earlier target.
+        if (const Window active = activeWindow(); active != None && !belongsTo(active, ours)) {
+            previous_ = active;
+        }
+        XSetInputFocus(display_, ours, RevertToParent, CurrentTime);
+        XFlush(display_);
+    }
+
+    void handBack(QWidget* topLevel) override {
+        const Window ours = windowOf(topLevel);
+        if (ours == None || previous_ == None || !hasFocus(ours)) return;
+        const bool viaWindowManager = ewmhWindowManager();
+        if (!windowUsable(previous_, viaWindowManager)) {
+            previous_ = None;
+            return;
+        }
+        if (viaWindowManager) {
+            requestActivation(previous_, ours);
+        } else {
+            XSetInputFocus(display_, previous_, RevertToParent, CurrentTime);
+        }
+        XFlush(display_);
+        if (waitUntilFocusLeaves(ours)) return;
+        // The window manager did not act in time; the keys about to be sent
+        // must not land in our own text box, so move the focus directly.
+        if (viaWindowManager && windowUsable(previous_, false)) {
+            XSetInputFocus(display_, previous_, RevertToParent, CurrentTime);
+            XSync(display_, False);
+        }
+    }
+
+private:
+    static Window windowOf(QWidget* widget) {
+        // internalWinId, not winId: asking must not create a native window.
+        return widget != nullptr ? static_cast<Window>(widget->window()->internalWinId()) : None;
+    }
+
+    std::optional<Window> windowProperty(Window window, Atom property) const {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* raw = nullptr;
+        const int status = XGetWindowProperty(display_, window, property, 0, 1, False, XA_WINDOW, &type,
+                                              &format, &count, &remaining, &raw);
+        const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+        if (status != Success || type != XA_WINDOW || format != 32 || count != 1 || !data) {
+            return std::nullopt;
+        }
+        // Xlib hands 32-bit items over as longs.
+        return static_cast<Window>(*reinterpret_cast<const unsigned long*>(data.get()));
+    }
+
+    // A window manager following EWMH is running (its check window points to
+    // itself, so a property left behind by one that exited does not count).
+    bool ewmhWindowManager() const {
+        const auto check = windowProperty(root_, netSupportingWmCheck_);
+        return check && *check != None && windowProperty(*check, netSupportingWmCheck_) == check;
+    }
+
+    Window activeWindow() const {
+        if (ewmhWindowManager()) {
+            if (const auto active = windowProperty(root_, netActiveWindow_); active && *active != None) {
+                return *active;
+            }
+        }
+        return inputFocus();
+    }
+
+    Window inputFocus() const {
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display_, &focus, &revertTo);
+        return focus == PointerRoot ? None : focus;
+    }
+
+    // True when `window` is `ancestor` or lies inside it.
+    bool belongsTo(Window window, Window ancestor) const {
+        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth) {
+            if (window == ancestor) return true;
+            Window root = None;
+            Window parent = None;
+            Window* children = nullptr;
+            unsigned int childCount = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &childCount) == 0) return false;
+            const std::unique_ptr<Window, XFreeDeleter> freeChildren(children);
+            if (parent == root) return false;
+            window = parent;
+        }
+        return false;
+    }
+
+    bool hasFocus(Window ours) const {
+        const Window focus = inputFocus();
+        return focus != None && belongsTo(focus, ours);
+    }
+
+    // The window manager can raise and map a window itself; focusing directly
+    // needs a window that is on screen.
+    bool windowUsable(Window window, bool viaWindowManager) const {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
+        return viaWindowManager || attributes.map_state == IsViewable;
+    }
+
+    void requestActivation(Window target, Window currentlyActive) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = netActiveWindow_;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = kSourcePager;
+        event.xclient.data.l[1] = CurrentTime;
+        event.xclient.data.l[2] = static_cast<long>(currentlyActive);
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
+    bool waitUntilFocusLeaves(Window ours) const {
+        const auto deadline = std::chrono::steady_clock::now() + kHandBackWait;
+        while (hasFocus(ours)) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        return true;
+    }
+
+    Display* display_;
+    Window root_;
+    Atom netActiveWindow_;
+    Atom netSupportingWmCheck_;
+    Window previous_ = None;
+};
+
+}  // namespace
+
+std::unique_ptr<Activation> makeX11Activation() {
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                         : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr) return std::make_unique<NoActivation>();
+    return std::make_unique<X11Activation>(display);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,23 @@
+#pragma once
+// The desktop around the program: its default handler for addresses, the
+// environment, and copying a file.
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace quorvane {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual void openUrl(const QString& address) = 0;
+    // A missing variable reads as nullopt.
+    virtual std::optional<QString> environment(const QString& name) const = 0;
+    // Replaces an existing file at `to`, creating its folder; false when nothing was copied.
+    virtual bool copyFile(const QString& from, const QString& to) = 0;
+    virtual bool fileExists(const QString& path) const = 0;
+};
+
+std::unique_ptr<Desktop> makeDesktop();
+
+}  // namespace quorvane

@@ -1,0 +1,409 @@
+// Types key strokes through the XTest extension on the display Qt already
+// has open, using the user's own keymap: a character goes out as the key
+// (and shift level) that produces it, so the target sees ordinary typing.
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/key_sender.h"
+#include "platform/key_sequence.h"
+
+// X11 last: its macros (None, Bool, KeyPress...) would clash with Qt names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+namespace quorvane {
+namespace {
+
+constexpr KeySym kUnicodeKeysymBase = 0x01000000;
+// How long a temporarily bound keycode keeps its symbol after the key went
+// out: plain Xlib clients look keycodes up with whatever mapping they hold
+// when they read the event, so restoring at once could make them see nothing.
+constexpr auto kTemporaryBindingSettle = std::chrono::milliseconds(50);
+
+struct NamedKeySym {
+    NamedKey key;
+    KeySym keysym;
+};
+constexpr std::array kNamedKeySyms{
+    NamedKeySym{NamedKey::Backspace, XK_BackSpace}, NamedKeySym{NamedKey::Tab, XK_Tab},
+    NamedKeySym{NamedKey::CapsLock, XK_Caps_Lock},  NamedKeySym{NamedKey::Enter, XK_Return},
+    NamedKeySym{NamedKey::Down, XK_Down},           NamedKeySym{NamedKey::Left, XK_Left},
+    NamedKeySym{NamedKey::Right, XK_Right},         NamedKeySym{NamedKey::Up, XK_Up},
+    NamedKeySym{NamedKey::Delete, XK_Delete},       NamedKeySym{NamedKey::End, XK_End},
+    NamedKeySym{NamedKey::PageDown, XK_Next},       NamedKeySym{NamedKey::Insert, XK_Insert},
+    NamedKeySym{NamedKey::Home, XK_Home},           NamedKeySym{NamedKey::PageUp, XK_Prior},
+    NamedKeySym{NamedKey::Escape, XK_Escape},       NamedKeySym{NamedKey::F1, XK_F1},
+    NamedKeySym{NamedKey::F2, XK_F2},               NamedKeySym{NamedKey::F3, XK_F3},
+    NamedKeySym{NamedKey::F4, XK_F4},               NamedKeySym{NamedKey::F5, XK_F5},
+    NamedKeySym{NamedKey::F6, XK_F6},               NamedKeySym{NamedKey::F7, XK_F7},
+    NamedKeySym{NamedKey::F8, XK_F8},               NamedKeySym{NamedKey::F9, XK_F9},
+    NamedKeySym{NamedKey::F10, XK_F10},             NamedKeySym{NamedKey::F11, XK_F11},
+    NamedKeySym{NamedKey::F12, XK_F12},             NamedKeySym{NamedKey::ScrollLock, XK_Scroll_Lock},
+    NamedKeySym{NamedKey::Break, XK_Pause},         NamedKeySym{NamedKey::NumLock, XK_Num_Lock},
+    NamedKeySym{NamedKey::PrintScreen, XK_Print},
+};
+static_assert(kNamedKeySyms.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
+              "every named key needs a keysym");
+
+// The keys held for a "+", "^", "%" prefix, in order of preference.
+struct PrefixKeys {
+    bool KeyStroke::*flag;
+    std::array<KeySym, 2> keysyms;
+    unsigned fallbackModifier;  // any key bound to this modifier will do
+};
+constexpr std::array kPrefixKeys{
+    PrefixKeys{&KeyStroke::shift, {XK_Shift_L, XK_Shift_R}, ShiftMask},
+    PrefixKeys{&KeyStroke::ctrl, {XK_Control_L, XK_Control_R}, ControlMask},
+    PrefixKeys{&KeyStroke::alt, {XK_Alt_L, XK_Alt_R}, Mod1Mask},
+};
+
+// Keys that toggle a lock instead of acting while held: useless for reaching
+// a shift level, because pressing them changes state that outlives the stroke.
+constexpr std::array kLockingKeysyms{XK_Caps_Lock, XK_Shift_Lock, XK_Num_Lock,      XK_Scroll_Lock,
+                                     XK_ISO_Lock,  XK_ISO_Level3_Lock, XK_ISO_Level5_Lock};
+
+KeySym keysymForCharacter(char32_t character) {
+    // Latin-1 keysyms equal their code points; everything else has a Unicode keysym.
+    return character < 0x100 ? KeySym{character} : kUnicodeKeysymBase | KeySym{character};
+}
+
+KeySym keysymFor(const KeyStroke& stroke) {
+    if (stroke.kind == KeyStroke::Kind::Character) return keysymForCharacter(stroke.character);
+    const auto entry = std::ranges::find(kNamedKeySyms, stroke.key, &NamedKeySym::key);
+    return entry == kNamedKeySyms.end() ? NoSymbol : entry->keysym;
+}
+
+// A key and the modifiers to hold so that it produces the wanted keysym.
+struct KeyChoice {
+    KeyCode keycode;
+    unsigned modifiers;
+};
+
+struct KeymapDeleter {
+    void operator()(XkbDescPtr keymap) const { XkbFreeKeyboard(keymap, 0, True); }
+};
+
+// A snapshot of the server's keymap, read once and asked many times.
+class Keymap {
+public:
+    explicit Keymap(Display* display) : display_(display) {}
+
+    bool reload() {
+        desc_.reset(XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask,
+                              XkbUseCoreKbd));
+        return loaded();
+    }
+    bool loaded() const { return desc_ && desc_->map; }
+
+    // The cheapest way to type `keysym` in `group`: fewest modifiers held.
+    std::optional<KeyChoice> find(KeySym keysym, int group) const {
+        if (!loaded() || keysym == NoSymbol) return std::nullopt;
+        std::optional<KeyChoice> best;
+        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
+            const auto keycode = static_cast<KeyCode>(code);
+            const int keyGroup = effectiveGroup(keycode, group);
+            if (keyGroup < 0) continue;
+            const XkbKeyTypePtr type = XkbKeyKeyType(desc_.get(), keycode, keyGroup);
+            const int width = XkbKeyGroupWidth(desc_.get(), keycode, keyGroup);
+            for (int level = 0; level < width; ++level) {
+                if (XkbKeySymEntry(desc_.get(), keycode, level, keyGroup) != keysym) continue;
+                const auto modifiers = holdableModifiersFor(*type, level);
+                if (!modifiers) continue;
+                if (!best || std::popcount(*modifiers) < std::popcount(best->modifiers)) {
+                    best = KeyChoice{keycode, *modifiers};
+                }
+            }
+        }
+        return best;
+    }
+
+    // A key that sets `modifier` while it is held down.
+    std::optional<KeyCode> keyForModifier(unsigned modifier) const {
+        if (!loaded()) return std::nullopt;
+        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
+            const auto keycode = static_cast<KeyCode>(code);
+            if ((desc_->map->modmap[keycode] & modifier) == 0) continue;
+            if (XkbKeyNumSyms(desc_.get(), keycode) == 0) continue;
+            const KeySym first = XkbKeySymEntry(desc_.get(), keycode, 0, 0);
+            if (first == NoSymbol || std::ranges::find(kLockingKeysyms, first) != kLockingKeysyms.end()) {
+                continue;
+            }
+            return keycode;
+        }
+        return std::nullopt;
+    }
+
+    unsigned modifiersOf(KeyCode keycode) const { return loaded() ? desc_->map->modmap[keycode] : 0; }
+
+    // A keycode no key uses, to bind a symbol the keymap lacks. The highest
+    // one is least likely to belong to a real key plugged in later.
+    std::optional<KeyCode> spareKeycode() const {
+        if (!loaded()) return std::nullopt;
+        for (int code = desc_->max_key_code; code >= desc_->min_key_code; --code) {
+            const auto keycode = static_cast<KeyCode>(code);
+            if (XkbKeyNumSyms(desc_.get(), keycode) == 0 && desc_->map->modmap[keycode] == 0) {
+                return keycode;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Which of the key's groups is in effect when the keyboard is in `group`;
+    // -1 for a key without symbols.
+    int effectiveGroup(KeyCode keycode, int group) const {
+        const int groups = XkbKeyNumGroups(desc_.get(), keycode);
+        if (groups <= 0) return -1;
+        if (group < groups) return group;
+        const unsigned char info = XkbKeyGroupInfo(desc_.get(), keycode);
+        switch (XkbOutOfRangeGroupAction(info)) {
+        case XkbClampIntoRange:
+            return groups - 1;
+        case XkbRedirectIntoRange: {
+            const int target = XkbOutOfRangeGroupNumber(info);
+            return target < groups ? target : 0;
+        }
+        default:
+            return group % groups;
+        }
+    }
+
+    // The modifier set, reachable by holding keys, that selects `level` of a
+    // key of this type; sets with Lock do not count, Caps Lock is kept off
+    // while characters go out.
+    std::optional<unsigned> holdableModifiersFor(const XkbKeyTypeRec& type, int level) const {
+        std::optional<unsigned> cheapest;
+        const auto consider = [&](unsigned modifiers) {
+            if (levelFor(type, modifiers) != level) return;
+            if ((modifiers & LockMask) != 0 || !everyModifierHoldable(modifiers)) return;
+            if (!cheapest || std::popcount(modifiers) < std::popcount(*cheapest)) cheapest = modifiers;
+        };
+        consider(0);
+        for (int i = 0; i < type.map_count; ++i) {
+            if (type.map[i].active) consider(type.map[i].mods.mask);
+        }
+        return cheapest;
+    }
+
+    static int levelFor(const XkbKeyTypeRec& type, unsigned modifiers) {
+        const unsigned relevant = modifiers & type.mods.mask;
+        for (int i = 0; i < type.map_count; ++i) {
+            const XkbKTMapEntryRec& entry = type.map[i];
+            if (entry.active && entry.mods.mask == relevant) return entry.level;
+        }
+        return 0;
+    }
+
+    bool everyModifierHoldable(unsigned modifiers) const {
+        for (unsigned bit = 1; bit != 0 && bit <= modifiers; bit <<= 1) {
+            if ((modifiers & bit) != 0 && !keyForModifier(bit)) return false;
+        }
+        return true;
+    }
+
+    Display* display_;
+    std::unique_ptr<XkbDescRec, KeymapDeleter> desc_;
+};
+
+// Notices keymap changes among the events Qt reads, so the cached keymap is
+// read again only after the user or a tool changed it.
+class KeymapChangeWatcher final : public QAbstractNativeEventFilter {
+public:
+    explicit KeymapChangeWatcher(int xkbEventBase) : xkbEventBase_(xkbEventBase) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int type = event->response_type & 0x7f;
+        // XKB events carry their own kind in the byte after the type.
+        const bool xkbKeymapEvent = type == xkbEventBase_ &&
+                                    (event->pad0 == XkbNewKeyboardNotify || event->pad0 == XkbMapNotify);
+        if (type == XCB_MAPPING_NOTIFY || xkbKeymapEvent) changed_ = true;
+        return false;
+    }
+
+    bool takeChanged() { return std::exchange(changed_, false); }
+
+private:
+    int xkbEventBase_;
+    bool changed_ = false;
+};
+
+// Keys pressed for one stroke; whatever happens, each is released again, in
+// reverse order so modifiers outlast the key they modify.
+class HeldKeys {
+public:
+    explicit HeldKeys(Display* display) : display_(display) {}
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+    ~HeldKeys() { releaseAll(); }
+
+    void hold(KeyCode keycode, unsigned modifiersItSets) {
+        if (std::ranges::find(held_, keycode) != held_.end()) return;
+        XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+        held_.push_back(keycode);
+        modifiers_ |= modifiersItSets;
+    }
+
+    unsigned modifiers() const { return modifiers_; }
+
+    void releaseAll() {
+        for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
+            XTestFakeKeyEvent(display_, *key, False, CurrentTime);
+        }
+        held_.clear();
+        modifiers_ = 0;
+    }
+
+private:
+    Display* display_;
+    std::vector<KeyCode> held_;
+    unsigned modifiers_ = 0;
+};
+
+// Caps Lock would turn a small letter capital (and Shift+letter small), so it
+// is unlocked while a character goes out and locked again afterwards.
+class CapsLockPause {
+public:
+    CapsLockPause(Display* display, unsigned lockedModifiers)
+        : display_(display), paused_((lockedModifiers & LockMask) != 0) {
+        if (paused_) XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, 0);
+    }
+    CapsLockPause(const CapsLockPause&) = delete;
+    CapsLockPause& operator=(const CapsLockPause&) = delete;
+    ~CapsLockPause() {
+        if (paused_) XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, LockMask);
+    }
+
+private:
+    Display* display_;
+    bool paused_;
+};
+
+// Gives an unused keycode a symbol the keymap lacks, for one stroke.
+class TemporaryBinding {
+public:
+    TemporaryBinding(Display* display, KeyCode keycode, KeySym keysym)
+        : display_(display), keycode_(keycode) {
+        // The symbol on both levels, so a held Shift still types it.
+        std::array<KeySym, 2> symbols{keysym, keysym};
+        XChangeKeyboardMapping(display_, keycode_, static_cast<int>(symbols.size()), symbols.data(), 1);
+    }
+    TemporaryBinding(const TemporaryBinding&) = delete;
+    TemporaryBinding& operator=(const TemporaryBinding&) = delete;
+    ~TemporaryBinding() {
+        XSync(display_, False);
+        std::this_thread::sleep_for(kTemporaryBindingSettle);
+        KeySym nothing = NoSymbol;
+        XChangeKeyboardMapping(display_, keycode_, 1, &nothing, 1);
+        XFlush(display_);
+    }
+
+private:
+    Display* display_;
+    KeyCode keycode_;
+};
+
+class XTestKeySender final : public KeySender {
+public:
+    XTestKeySender(Display* display, int xkbEventBase)
+        : display_(display), keymap_(display), watcher_(xkbEventBase) {
+        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(&watcher_);
+    }
+
+    void SendKeys(std::string_view text, bool wait) override {
+        for (const KeyStroke& stroke : parseKeySequence(text)) send(stroke);
+        if (wait) {
+            XSync(display_, False);
+        } else {
+            XFlush(display_);
+        }
+    }
+
+private:
+    void send(const KeyStroke& stroke) {
+        const KeySym keysym = keysymFor(stroke);
+        if (keysym == NoSymbol) return;
+
+        XkbStateRec state{};
+        if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) state = {};
+        std::optional<CapsLockPause> capsLockPause;
+        if (stroke.kind == KeyStroke::Kind::Character) capsLockPause.emplace(display_, state.locked_mods);
+
+        std::optional<TemporaryBinding> temporaryBinding;
+        std::optional<KeyChoice> choice = lookUp(keysym, state.group);
+        if (!choice) {
+            const auto spare = keymap_.spareKeycode();
+            if (!spare) return;
+            temporaryBinding.emplace(display_, *spare, keysym);
+            choice = KeyChoice{*spare, 0};
+        }
+
+        HeldKeys held(display_);
+        for (const PrefixKeys& prefix : kPrefixKeys) {
+            if (!(stroke.*(prefix.flag))) continue;
+            if (const auto key = prefixKey(prefix, state.group)) held.hold(*key, keymap_.modifiersOf(*key));
+        }
+        const unsigned missingModifiers = choice->modifiers & ~held.modifiers();
+        for (unsigned bit = 1; bit != 0 && bit <= missingModifiers; bit <<= 1) {
+            if ((missingModifiers & bit) == 0) continue;
+            if (const auto key = keymap_.keyForModifier(bit)) held.hold(*key, keymap_.modifiersOf(*key));
+        }
+        held.hold(choice->keycode, 0);
+        held.releaseAll();
+    }
+
+    std::optional<KeyChoice> lookUp(KeySym keysym, int group) {
+        bool fresh = false;
+        if (watcher_.takeChanged() || !keymap_.loaded()) fresh = keymap_.reload();
+        if (auto choice = keymap_.find(keysym, group)) return choice;
+        // A miss on an old snapshot may only mean the keymap changed unseen.
+        if (!fresh && keymap_.reload()) return keymap_.find(keysym, group);
+        return std::nullopt;
+    }
+
+    std::optional<KeyCode> prefixKey(const PrefixKeys& prefix, int group) {
+        for (const KeySym keysym : prefix.keysyms) {
+            if (const auto choice = lookUp(keysym, group)) return choice->keycode;
+        }
+        return keymap_.keyForModifier(prefix.fallbackModifier);
+    }
+
+    Display* display_;
+    Keymap keymap_;
+    KeymapChangeWatcher watcher_;
+};
+
+}  // namespace
+
+std::unique_ptr<KeySender> makeXTestKeySender() {
+    if (qGuiApp == nullptr) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr) return nullptr;
+
+    int xtestEvent = 0, xtestError = 0, xtestMajor = 0, xtestMinor = 0;
+    if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor)) return nullptr;
+    int xkbOpcode = 0, xkbEvent = 0, xkbError = 0;
+    int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return nullptr;
+    return std::make_unique<XTestKeySender>(display, xkbEvent);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,101 @@
+#include "startup/question_window.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "keyboard/keyboard_window.h"
+#include "settings/settings_store.h"
+#include "startup/run_at_logon.h"
+
+namespace quorvane {
+namespace {
+
+constexpr float kWidth = 6510;
+constexpr float kHeight = 2430;
+
+struct Outline {
+    float left, top, width, height;
+    int lineWidth;
+};
+constexpr Outline kShape1{120, 120, 6255, 2175, 2};
+constexpr Outline kShape2{240, 240, 6015, 1935, 1};
+
+}  // namespace
+
+Form2::Form2(Form1& keyboard, SettingsStore* settings, Desktop* desktop)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), keyboard_(keyboard), settings_(settings), desktop_(desktop) {
+    setWindowTitle(QStringLiteral("Quorvane"));
+    const TwipsPerPixel tpp = screenTwipsPerPixel(this);
+    auto place = [tpp](QWidget* widget, float left, float top, float width, float height) {
+        FormControl(widget, tpp, left, top, width, height);
+    };
+    setFixedSize(twipsToPixels(kWidth, tpp.x), twipsToPixels(kHeight, tpp.y));
+
+    label1_ = new QLabel(QStringLiteral("Would you like to have Quorvane run at Startup?"), this);
+    QFont labelFont(QStringLiteral("MS Sans Serif"));
+    labelFont.setStyleHint(QFont::SansSerif);
+    labelFont.setPointSizeF(13.5);
+    labelFont.setWeight(QFont::Normal);
+    label1_->setFont(labelFont);
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    place(label1_, 360, 360, 5895, 735);
+
+    command1_ = new QPushButton(QStringLiteral("&Yes"), this);
+    command2_ = new QPushButton(QStringLiteral("&No"), this);
+    check1_ = new QCheckBox(QStringLiteral("Do not ask this Qestion Again"), this);
+    place(command1_, 1560, 1200, 1215, 495);
+    place(command2_, 3240, 1200, 1215, 495);
+    place(check1_, 1800, 1800, 2655, 255);
+    setTabOrder(command1_, command2_);
+    setTabOrder(command2_, check1_);
+    command1_->setDefault(true);
+
+    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    command1_->setFocus();
+}
+
+void Form2::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const TwipsPerPixel tpp = screenTwipsPerPixel(this);
+    for (const Outline& outline : {kShape1, kShape2}) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), outline.lineWidth));
+        const int left = twipsToPixels(outline.left, tpp.x);
+        const int top = twipsToPixels(outline.top, tpp.y);
+        painter.drawRect(left, top, twipsToPixels(outline.left + outline.width, tpp.x) - left - 1,
+                         twipsToPixels(outline.top + outline.height, tpp.y) - top - 1);
+    }
+}
+
+void Form2::saveAnswer() {
+    if (settings_)
+        settings_->SaveSetting(kApplicationName, kStartUpSection, kStartUpKey, check1_->isChecked() ? "1" : "0");
+}
+
+void Form2::Command1_Click() {
+    // Every step runs whatever the copy did; nothing is reported.
+    if (desktop_) copyShortcutToStartUp(*desktop_);
+    hide();
+    keyboard_.show();
+    check1_->setChecked(true);
+    saveAnswer();
+}
+
+void Form2::Command2_Click() {
+    saveAnswer();
+    hide();
+    keyboard_.show();
+}
+
+}  // namespace quorvane

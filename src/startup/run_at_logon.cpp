@@ -1,0 +1,34 @@
+#include "startup/run_at_logon.h"
+
+#include "keyboard/keyboard_window.h"
+#include "platform/desktop.h"
+#include "settings/settings_store.h"
+#include "startup/question_window.h"
+#include "startup/startup_rules.h"
+
+namespace quorvane {
+
+bool CheckStartUpQ(Form1& form, SettingsStore* settings) {
+    const std::string answer =
+        settings ? settings->GetSetting(kApplicationName, kStartUpSection, kStartUpKey, "0") : std::string("0");
+    if (!shouldAskStartUpQuestion(answer)) return false;
+    form.hide();
+    form.question().show();
+    return true;
+}
+
+bool copyShortcutToStartUp(Desktop& desktop) {
+    auto variable = [&desktop](const char* name) {
+        return desktop.environment(QString::fromLatin1(name)).value_or(QString()).toStdString();
+    };
+    const std::string home = variable("HOME");
+    const std::string target = xdgAutostartEntryPath(variable("XDG_CONFIG_HOME"), home);
+    for (const std::string& candidate :
+         desktopEntryCandidates(variable("XDG_DATA_HOME"), variable("XDG_DATA_DIRS"), home)) {
+        const QString from = QString::fromStdString(candidate);
+        if (desktop.fileExists(from)) return desktop.copyFile(from, QString::fromStdString(target));
+    }
+    return false;
+}
+
+}  // namespace quorvane

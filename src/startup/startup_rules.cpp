@@ -1,0 +1,97 @@
+#include "startup/startup_rules.h"
+
+namespace quorvane {
+namespace {
+
+enum class StoredNumber { Zero, NonZero, NotANumber };
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Spaces, a sign, digits with an optional "." fraction. Only whether the
+// value is zero matters, so the digits are inspected rather than converted
+// (no overflow, no locale).
+StoredNumber readStoredNumber(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+
+    bool sawDigit = false;
+    bool sawPoint = false;
+    bool nonZero = false;
+    for (const char c : text) {
+        if (isDigit(c)) {
+            sawDigit = true;
+            nonZero = nonZero || c != '0';
+        } else if (c == '.' && !sawPoint) {
+            sawPoint = true;
+        } else {
+            return StoredNumber::NotANumber;
+        }
+    }
+    if (!sawDigit) return StoredNumber::NotANumber;
+    return nonZero ? StoredNumber::NonZero : StoredNumber::Zero;
+}
+
+constexpr std::string_view kWindowsNt = "Windows_NT";
+constexpr std::string_view kProfileMenuShortcut = "\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK";
+constexpr std::string_view kProfileStartUpShortcut = "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK";
+constexpr std::string_view kSharedMenuShortcut = "C:\\WINDOWS\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK";
+constexpr std::string_view kSharedStartUpShortcut = "c:\\WINDOWS\\Start Menu\\Programs\\StartUp\\Quorvane.LNK";
+
+constexpr std::string_view kEntryFileName = "quorvane.desktop";
+constexpr std::string_view kDefaultDataDirs = "/usr/local/share:/usr/share";
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+// "/a/b/" and "/a/b" name the same folder; joining keeps a single slash.
+std::string joinPath(std::string_view folder, std::string_view rest) {
+    while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+    std::string joined(folder);
+    joined += '/';
+    joined += rest;
+    return joined;
+}
+
+// The XDG rule: an unset, empty or relative variable is ignored.
+std::string xdgFolder(std::string_view variable, std::string_view home, std::string_view fallback) {
+    return isAbsolute(variable) ? std::string(variable) : joinPath(home, fallback);
+}
+
+}  // namespace
+
+bool shouldAskStartUpQuestion(std::string_view storedValue) {
+    return readStoredNumber(storedValue) != StoredNumber::NonZero;
+}
+
+ShortcutPaths windowsShortcutPaths(std::optional<std::string_view> osVariable,
+                                   std::optional<std::string_view> userProfile) {
+    if (osVariable.value_or("") != kWindowsNt) {
+        return {std::string(kSharedMenuShortcut), std::string(kSharedStartUpShortcut)};
+    }
+    const std::string profile(userProfile.value_or(""));
+    return {profile + std::string(kProfileMenuShortcut), profile + std::string(kProfileStartUpShortcut)};
+}
+
+std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_view home) {
+    const std::string configHome = xdgFolder(xdgConfigHome, home, ".config");
+    return joinPath(joinPath(configHome, "autostart"), kEntryFileName);
+}
+
+std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome,
+                                                std::string_view xdgDataDirs, std::string_view home) {
+    const std::string entry = joinPath("applications", kEntryFileName);
+    std::vector<std::string> candidates{joinPath(xdgFolder(xdgDataHome, home, ".local/share"), entry)};
+
+    std::string_view dirs = xdgDataDirs.empty() ? kDefaultDataDirs : xdgDataDirs;
+    while (true) {
+        const std::size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        if (isAbsolute(dir)) candidates.push_back(joinPath(dir, entry));
+        if (colon == std::string_view::npos) break;
+        dirs.remove_prefix(colon + 1);
+    }
+    return candidates;
+}
+
+}  // namespace quorvane

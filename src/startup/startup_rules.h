@@ -1,0 +1,36 @@
+#pragma once
+// Whether the program asks about starting with the desktop, and where the
+// start-up entry lives on each kind of system. Pure: the caller reads the
+// environment and the stored value.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// Asks while the stored answer reads as the number 0. A value that is not a
+// number at all asks again: the program only ever stores numbers, so such a
+// value means the store was damaged or edited by hand.
+bool shouldAskStartUpQuestion(std::string_view storedValue);
+
+struct ShortcutPaths {
+    std::string from;  // the program's own menu shortcut
+    std::string to;    // where a copy makes it start with the desktop
+    friend bool operator==(const ShortcutPaths&, const ShortcutPaths&) = default;
+};
+
+// From the "os" and "userprofile" variables; a missing variable reads as empty.
+ShortcutPaths windowsShortcutPaths(std::optional<std::string_view> osVariable,
+                                   std::optional<std::string_view> userProfile);
+
+// The user's autostart entry: $XDG_CONFIG_HOME/autostart/quorvane.desktop,
+// with home/.config standing in for an empty or relative XDG_CONFIG_HOME.
+std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_view home);
+
+// Where the installed menu entry may be, most personal first: the user's data
+// folder, then every absolute folder of XDG_DATA_DIRS.
+std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome,
+                                                std::string_view xdgDataDirs, std::string_view home);
+
+}  // namespace quorvane

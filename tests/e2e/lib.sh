@@ -1,0 +1,172 @@
+# Shared helpers for the end-to-end tests; source it from every *_test.sh.
+#
+# Each test gets its own Xvfb server (openbox managing it unless
+# E2E_WINDOW_MANAGER=none) and its own HOME and XDG directories under a
+# temporary directory, so nothing touches the real user's desktop or
+# settings. Everything started is stopped and the directory removed on exit.
+#
+# Environment given by CTest: QUORVANE_BIN (the program), E2E_TOOLS_DIR
+# (where quorvane_keylog and the other helper programs were built).
+
+set -u
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds any single wait may take
+E2E_PIDS=()
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-e2e.XXXXXX") || exit 1
+E2E_KEYLOG_FILE=""
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${E2E_PIDS[@]}"; do
+        for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Stops the test with a reason; shows what the key logger saw, if one runs.
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "$E2E_KEYLOG_FILE" && -f "$E2E_KEYLOG_FILE" ]]; then
+        echo "--- last lines of the key log ---" >&2
+        tail -n 30 "$E2E_KEYLOG_FILE" >&2
+    fi
+    exit 1
+}
+
+# Remembers a background process so the exit trap stops it.
+e2e_track() { E2E_PIDS+=("$1"); }
+
+# e2e_wait_until SECONDS COMMAND...: polls until COMMAND succeeds; fails
+# (returns 1) when the time is up.
+e2e_wait_until() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.05
+    done
+}
+
+e2e_require_tool() {
+    [[ -x "${E2E_TOOLS_DIR:-}/$1" ]] || e2e_fail "helper program $1 not built in E2E_TOOLS_DIR='${E2E_TOOLS_DIR:-}'"
+}
+
+e2e_window_manager_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The stock openbox configuration binds keys (Print starts a screenshot tool,
+# Alt+F4 closes windows...) that would swallow keys the tests send. This one
+# has no key bindings and keeps the usual click-to-focus.
+e2e_write_openbox_config() {
+    cat >"$1" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Frame">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
+}
+
+# Starts Xvfb on a free display and, unless E2E_WINDOW_MANAGER=none, openbox.
+e2e_start_x() {
+    command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
+    export HOME="$E2E_TMP/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+
+    # -displayfd lets the server pick a free display number itself and
+    # report it once it accepts connections: no race with other servers.
+    local displayFile="$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp \
+        3>"$displayFile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    e2e_track $!
+    e2e_wait_until "$E2E_TIMEOUT" grep -q '[0-9]' "$displayFile" \
+        || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$(tr -dc '0-9' <"$displayFile")"
+
+    if [[ "${E2E_WINDOW_MANAGER:-openbox}" == none ]]; then return 0; fi
+    command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+    e2e_write_openbox_config "$E2E_TMP/openbox-rc.xml"
+    openbox --sm-disable --config-file "$E2E_TMP/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    e2e_track $!
+    e2e_wait_until "$E2E_TIMEOUT" e2e_window_manager_ready \
+        || e2e_fail "openbox did not start managing $DISPLAY: $(tail -n 5 "$E2E_TMP/openbox.log")"
+}
+
+# e2e_wait_for_window NAME_REGEX: prints the id of the first visible window
+# whose title matches.
+e2e_wait_for_window() {
+    local id
+    id=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] || e2e_fail "no window titled /$1/ appeared within ${E2E_TIMEOUT}s"
+    echo "$id"
+}
+
+e2e_focused_window() { xdotool getwindowfocus 2>/dev/null; }
+
+e2e_window_has_focus() { [[ "$(e2e_focused_window)" == "$1" ]]; }
+
+# e2e_focus_window ID: makes ID the active window (through the window
+# manager when one runs) and waits until it has the input focus.
+e2e_focus_window() {
+    if e2e_window_manager_ready; then
+        timeout "$E2E_TIMEOUT" xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    else
+        timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    fi
+    e2e_wait_until "$E2E_TIMEOUT" e2e_window_has_focus "$1" \
+        || e2e_fail "window $1 did not get the focus (focus is on $(e2e_focused_window))"
+}
+
+# e2e_start_keylog FILE: starts the key logger writing to FILE, waits until
+# it is on screen and gives it the focus. Sets E2E_KEYLOG_WINDOW.
+e2e_start_keylog() {
+    e2e_require_tool quorvane_keylog
+    E2E_KEYLOG_FILE=$1
+    "$E2E_TOOLS_DIR/quorvane_keylog" "$E2E_KEYLOG_FILE" >"$E2E_TMP/keylog.out" 2>&1 &
+    e2e_track $!
+    e2e_wait_until "$E2E_TIMEOUT" grep -qx ready "$E2E_KEYLOG_FILE" 2>/dev/null \
+        || e2e_fail "key logger did not come up: $(cat "$E2E_TMP/keylog.out")"
+    E2E_KEYLOG_WINDOW=$(e2e_wait_for_window '^quorvane-keylog$')
+    e2e_focus_window "$E2E_KEYLOG_WINDOW"
+}
+
+# e2e_wait_for_line FILE REGEX [COUNT]: waits until at least COUNT (default
+# 1) lines of FILE match the extended REGEX.
+e2e_count_lines() {
+    local count
+    count=$(grep -cE -- "$2" "$1" 2>/dev/null)
+    echo "${count:-0}"
+}
+e2e_has_lines() { (($(e2e_count_lines "$1" "$2") >= $3)); }
+e2e_wait_for_line() {
+    e2e_wait_until "$E2E_TIMEOUT" e2e_has_lines "$1" "$2" "${3:-1}" \
+        || e2e_fail "$1 got no line matching /$2/ (wanted ${3:-1}) within ${E2E_TIMEOUT}s"
+}
+
+e2e_click_at() {
+    xdotool mousemove --sync "$1" "$2" click 1 || e2e_fail "xdotool could not click at $1,$2"
+}

@@ -1,0 +1,102 @@
+#include "startup/startup_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+TEST(StartupRules, AsksWhileTheStoredAnswerReadsAsZero) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"0", true},    {"00", true},   {" 0", true},  {"0 ", true},  {"0.0", true},
+        {"-0", true},   {"+0", true},   {".0", true},  {"0.", true},  {"1", false},
+        {"2", false},   {"-3", false},  {"1.5", false}, {"0.001", false},
+        {"99999999999999999999999999", false},
+        // Not a number at all: ask again.
+        {"", true},     {"abc", true},  {"1x", true},  {" ", true},   {".", true},
+        {"-", true},    {"1.2.3", true}, {"1,5", true}, {"1e3", true}, {"- 1", true},
+    };
+    for (const auto& [stored, asks] : cases) {
+        EXPECT_EQ(shouldAskStartUpQuestion(stored), asks) << '"' << stored << '"';
+    }
+}
+
+struct WindowsCase {
+    std::optional<std::string_view> os;
+    std::optional<std::string_view> userProfile;
+    ShortcutPaths expected;
+};
+
+TEST(StartupRules, WindowsShortcutsFollowTheOsAndProfileVariables) {
+    const ShortcutPaths shared{"C:\\WINDOWS\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
+                               "c:\\WINDOWS\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"};
+    const WindowsCase cases[] = {
+        {"Windows_NT", "C:\\Users\\ann",
+         {"C:\\Users\\ann\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
+          "C:\\Users\\ann\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
+        // A trailing backslash is kept as it is: the parts are joined, not tidied.
+        {"Windows_NT", "C:\\Users\\ann\\",
+         {"C:\\Users\\ann\\\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
+          "C:\\Users\\ann\\\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
+        {"Windows_NT", std::nullopt,
+         {"\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK", "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
+        {"Windows_NT", "", {"\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK", "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
+        {"windows_nt", "C:\\Users\\ann", shared},
+        {"Windows_NT ", "C:\\Users\\ann", shared},
+        {std::nullopt, "C:\\Users\\ann", shared},
+        {"", "C:\\Users\\ann", shared},
+        {std::nullopt, std::nullopt, shared},
+    };
+    for (const auto& c : cases) {
+        const ShortcutPaths paths = windowsShortcutPaths(c.os, c.userProfile);
+        const std::string label = std::string(c.os.value_or("<missing>")) + " / " +
+                                  std::string(c.userProfile.value_or("<missing>"));
+        EXPECT_EQ(paths.from, c.expected.from) << label;
+        EXPECT_EQ(paths.to, c.expected.to) << label;
+    }
+}
+
+TEST(StartupRules, AutostartEntryUsesAnAbsoluteConfigHomeOnly) {
+    struct Case {
+        std::string_view configHome, home, expected;
+    };
+    const Case cases[] = {
+        {"/home/ann/cfg", "/home/ann", "/home/ann/cfg/autostart/quorvane.desktop"},
+        {"/home/ann/cfg/", "/home/ann", "/home/ann/cfg/autostart/quorvane.desktop"},
+        {"", "/home/ann", "/home/ann/.config/autostart/quorvane.desktop"},
+        {"cfg", "/home/ann", "/home/ann/.config/autostart/quorvane.desktop"},
+        {"./cfg", "/home/ann/", "/home/ann/.config/autostart/quorvane.desktop"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xdgAutostartEntryPath(c.configHome, c.home), c.expected) << '"' << c.configHome << '"';
+    }
+}
+
+TEST(StartupRules, DesktopEntryIsLookedForInTheUsersDataFolderFirst) {
+    struct Case {
+        std::string_view dataHome, dataDirs;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", "",
+         {"/home/ann/.local/share/applications/quorvane.desktop",
+          "/usr/local/share/applications/quorvane.desktop", "/usr/share/applications/quorvane.desktop"}},
+        {"/data", "/opt/share:/usr/share/",
+         {"/data/applications/quorvane.desktop", "/opt/share/applications/quorvane.desktop",
+          "/usr/share/applications/quorvane.desktop"}},
+        // Relative and empty entries are ignored, as XDG says.
+        {"rel", "share::/srv/share:",
+         {"/home/ann/.local/share/applications/quorvane.desktop", "/srv/share/applications/quorvane.desktop"}},
+        {"", "relative-only", {"/home/ann/.local/share/applications/quorvane.desktop"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(desktopEntryCandidates(c.dataHome, c.dataDirs, "/home/ann"), c.expected)
+            << '"' << c.dataHome << "\" \"" << c.dataDirs << '"';
+    }
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,111 @@
+#pragma once
+// Stand-ins for the outside world, recording what the keyboard window asks of it.
+#include <QRegion>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keyboard/keyboard_window.h"
+#include "platform/activation.h"
+#include "platform/desktop.h"
+#include "platform/key_sender.h"
+#include "platform/message_box.h"
+#include "platform/notification_icon.h"
+#include "platform/window_system.h"
+#include "settings/memory_settings_store.h"
+
+namespace quorvane::testing {
+
+class RecordingSender final : public KeySender {
+public:
+    void SendKeys(std::string_view text, bool wait) override {
+        sent.emplace_back(text);
+        waited = waited && wait;
+    }
+    std::vector<std::string> sent;
+    bool waited = true;
+};
+
+class RecordingActivation final : public Activation {
+public:
+    void takeFocus(QWidget*) override { ++taken; }
+    void handBack(QWidget*) override { ++handedBack; }
+    int taken = 0;
+    int handedBack = 0;
+};
+
+class RecordingMessages final : public MessageBoxes {
+public:
+    void MsgBox(const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+class RecordingWindowSystem final : public WindowSystem {
+public:
+    void setShape(QWidget*, const QRegion& region) override {
+        shape = region;
+        shaped = true;
+    }
+    void clearShape(QWidget*) override { shaped = false; }
+    void setAboveOthers(QWidget*, bool value) override { above.push_back(value); }
+    void setBorder(QWidget*, bool value) override { border.push_back(value); }
+    QRegion shape;
+    bool shaped = false;
+    std::vector<bool> above;
+    std::vector<bool> border;
+};
+
+class FakeNotificationIcon final : public NotificationIcon {
+public:
+    bool available() const override { return hasArea; }
+    void add() override { isShown = true; ++adds; }
+    void remove() override { isShown = false; ++removes; }
+    bool shown() const override { return isShown; }
+    bool hasArea = true;
+    bool isShown = false;
+    int adds = 0;
+    int removes = 0;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    void openUrl(const QString& address) override { opened << address; }
+    std::optional<QString> environment(const QString& name) const override {
+        const auto it = variables.find(name);
+        return it == variables.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    bool copyFile(const QString& from, const QString& to) override {
+        copies.push_back({from, to});
+        return true;
+    }
+    bool fileExists(const QString& path) const override { return existing.contains(path); }
+    QStringList opened;
+    std::map<QString, QString> variables;
+    QStringList existing;
+    std::vector<std::pair<QString, QString>> copies;
+};
+
+// One keyboard window with every service recorded, the question already answered.
+struct Rig {
+    explicit Rig(bool answered = true) {
+        if (answered) settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", "1");
+    }
+    Form1Services services() {
+        return {&settings, &sender, &activation, &messages, &windowSystem, &icon, &desktop};
+    }
+    std::unique_ptr<Form1> loaded() {
+        auto form = std::make_unique<Form1>(services());
+        form->Form_Load();
+        return form;
+    }
+    MemorySettingsStore settings;
+    RecordingSender sender;
+    RecordingActivation activation;
+    RecordingMessages messages;
+    RecordingWindowSystem windowSystem;
+    FakeNotificationIcon icon;
+    FakeDesktop desktop;
+};
+
+}  // namespace quorvane::testing

@@ -1,0 +1,148 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "keyboard/key_button.h"
+#include "layout/default_layout.h"
+#include "startup/question_window.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Rig;
+
+void click(Form1& form, int index) { QTest::mouseClick(form.keyButton(index), Qt::LeftButton); }
+
+TEST(KeyboardWindow, ClicksOnKeysSendTheirTextsWithStickyModifiers) {
+    Rig rig;
+    auto form = rig.loaded();
+    // SHT, A, CTR, ALT, C, CL, A, 7, CL, Enter
+    for (const int index : {44, 0, 50, 47, 2, 43, 0, 33, 43, 57}) click(*form, index);
+    const std::vector<std::string> expected{"+{a}", "^%{c}", "{CAPSLOCK}", "{A}", "{7}", "{CAPSLOCK}", "{ENTER}"};
+    EXPECT_EQ(rig.sender.sent, expected);
+    EXPECT_TRUE(rig.sender.waited);
+    // Activation is handed back before each send, and only then.
+    EXPECT_EQ(rig.activation.handedBack, static_cast<int>(expected.size()));
+}
+
+TEST(KeyboardWindow, ModifierKeysShowTheirStateInBoldCaptions) {
+    Rig rig;
+    auto form = rig.loaded();
+    click(*form, 44);
+    click(*form, 51);
+    EXPECT_TRUE(form->keyButton(44)->isBold());
+    EXPECT_TRUE(form->keyButton(51)->isBold());
+    click(*form, 44);  // left Shift off again: the flag follows it, right keeps its mark
+    EXPECT_FALSE(form->keyButton(44)->isBold());
+    EXPECT_TRUE(form->keyButton(51)->isBold());
+    EXPECT_FALSE(form->modifiers().fShift);
+    click(*form, 43);  // CL clears the modifier marks and marks itself
+    EXPECT_FALSE(form->keyButton(51)->isBold());
+    EXPECT_TRUE(form->keyButton(43)->isBold());
+    click(*form, 0);
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{CAPSLOCK}", "{A}"}));
+    EXPECT_TRUE(form->keyButton(43)->isBold());
+}
+
+TEST(KeyboardWindow, EveryKeyClickedInAnyOrderNeverLeavesAModifierPending) {
+    Rig rig;
+    auto form = rig.loaded();
+    for (const KeyInfo& key : everyKey()) click(*form, key.index);
+    for (auto it = everyKey().rbegin(); it != everyKey().rend(); ++it) click(*form, it->index);
+    click(*form, 0);
+    EXPECT_FALSE(form->modifiers().fShift || form->modifiers().fCtrl || form->modifiers().fAlt);
+    EXPECT_EQ(rig.sender.sent.back(), "{a}");
+}
+
+TEST(KeyboardWindow, KeysStandAtTheirBuiltPlacesInTwipsAndPixels) {
+    Rig rig;
+    auto form = rig.loaded();
+    const TwipsPerPixel tpp = form->twipsPerPixel();
+    for (const DefaultKeyGeometry& built : builtKeyLayout()) {
+        const FormControl* key = form->keyControl(built.index);
+        ASSERT_NE(key, nullptr) << built.index;
+        EXPECT_EQ(key->Left(), built.left) << built.index;
+        EXPECT_EQ(key->Top(), built.top) << built.index;
+        EXPECT_EQ(key->Width(), built.width) << built.index;
+        EXPECT_EQ(key->Height(), built.height) << built.index;
+        EXPECT_EQ(form->keyButton(built.index)->x(), twipsToPixels(built.left, tpp.x)) << built.index;
+        EXPECT_TRUE(key->Visible());
+    }
+    EXPECT_EQ(form->keyControl(104)->Left(), 6000);
+    EXPECT_EQ(form->keyControl(112)->Top(), 1559);
+    EXPECT_EQ(form->keyControl(6), nullptr);
+    EXPECT_EQ(form->keyControl(113), nullptr);
+    // The client area below the menu bar is 8760 x 4155 twips.
+    EXPECT_EQ(form->clientArea()->width(), twipsToPixels(8760, tpp.x));
+    EXPECT_EQ(form->clientArea()->height(), twipsToPixels(4155, tpp.y));
+}
+
+TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
+    Rig rig;
+    auto form = rig.loaded();
+    EXPECT_TRUE(form->windowTitle().startsWith("Quorvane 2.1 - "));
+    const std::pair<int, const char*> buttons[] = {{2, "E&xit"},       {3, "&Help"},      {5, "&Minimize"},
+                                                   {7, "&Information"}, {12, "Set"},      {15, "Set Defaults"},
+                                                   {17, "Save Keys"},  {19, "KeysOnly"}};
+    for (const auto& [number, caption] : buttons) EXPECT_EQ(form->commandButton(number)->text(), caption);
+    EXPECT_EQ(form->check1Box()->text(), "Always on Top");
+    EXPECT_FALSE(form->check1Box()->isChecked());
+    EXPECT_EQ(form->Text1()->text(), "375");
+    EXPECT_EQ(form->Text2()->text(), "375");
+    EXPECT_TRUE(form->Option2()->isChecked());
+    EXPECT_TRUE(form->Option4()->isChecked());
+    QStringList menus;
+    for (QAction* menu : form->menuBar()->actions()) {
+        menus << menu->text();
+        for (QAction* item : menu->menu()->actions()) menus << item->text() + (item->isChecked() ? "*" : "");
+    }
+    EXPECT_EQ(menus.join("|"),
+              "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
+              "&Show Moveable Menu*|Set Defaults|&Help|&Information|&Help");
+    EXPECT_EQ(form->Frame1().Left(), 7320);
+    EXPECT_EQ(form->Frame2().Left(), 4560);
+    EXPECT_EQ(form->Frame3().Left(), 960);
+    EXPECT_EQ(form->Check1().Width(), 975);
+}
+
+TEST(KeyboardWindow, KeysNeverTakeTheFocus) {
+    Rig rig;
+    auto form = rig.loaded();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyButton(key.index)->focusPolicy(), Qt::NoFocus);
+    // A press in the Height box asks for the focus so the physical keyboard can type there.
+    QTest::mousePress(form->Text1(), Qt::LeftButton);
+    EXPECT_EQ(rig.activation.taken, 1);
+}
+
+TEST(KeyboardWindow, ExitRemovesTheIconAndClosesTheQuestionWindow) {
+    Rig rig(false);
+    auto form = rig.loaded();
+    ASSERT_NE(form->questionWindow(), nullptr);
+    form->Command5_Click();
+    EXPECT_TRUE(rig.icon.isShown);
+    form->exitMenu()->trigger();
+    EXPECT_FALSE(rig.icon.isShown);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->questionWindow()->isVisible());
+}
+
+TEST(KeyboardWindow, CloseBoxEndsWithoutRemovingTheIcon) {
+    Rig rig;
+    auto form = rig.loaded();
+    form->Command5_Click();
+    form->show();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(rig.icon.removes, 0);
+}
+
+}  // namespace
+}  // namespace quorvane
