@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRubberBand>
 
+#include "keyboard/caption_widgets.h"
 #include "keyboard/key_button.h"
 #include "keyboard/key_output.h"
 #include "layout/default_layout.h"
@@ -39,6 +40,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     : QMainWindow(parent), services_(services), tpp_(screenTwipsPerPixel(nullptr)) {
     setWindowTitle(qs(product::kName) + QStringLiteral(" - ") + qs(product::kWebAddress));
     setWindowIcon(programIcon());
+    setFont(formFont());
     // Clicks on keys must never take the focus from the application being typed into.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -79,13 +81,13 @@ void Form1::buildKeys() {
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, index = key.index] { Command1_Click(index); });
     }
-    auto* keysOnly = new QPushButton(QStringLiteral("KeysOnly"), client_);
+    auto* keysOnly = new FittedButton(QStringLiteral("KeysOnly"), client_);
     keysOnly->setFocusPolicy(Qt::NoFocus);
     commandButtons_[19] = keysOnly;
     command19_ = place(keysOnly, kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width,
                        kKeysOnlyButton.height);
 
-    check1Box_ = new QCheckBox(QStringLiteral("Always on Top"), client_);
+    check1Box_ = new WrappingCheckBox(QStringLiteral("Always on Top"), client_);
     check1Box_->setFocusPolicy(Qt::NoFocus);
     check1_ = place(check1Box_, 6240, 2520, 975, 495);
     check1Box_->installEventFilter(this);
@@ -119,9 +121,13 @@ void Form1::buildPanels() {
     button(info, 2, "E&xit", 1800, 600, 1575, 375);
 
     QFrame* configuration = panel(4560, 3000, 2655, 1095, frame2_);
-    inPanel(new QLabel(QStringLiteral("Height"), configuration), 120, 240, 615, 375);
-    inPanel(new QLabel(QStringLiteral("Width"), configuration), 840, 240, 495, 255);
-    inPanel(new QLabel(QStringLiteral("Key to Size"), configuration), 1560, 240, 855, 255);
+    for (const auto& [caption, left, width, height] : {std::tuple{"Height", 120.f, 615.f, 375.f},
+                                                       std::tuple{"Width", 840.f, 495.f, 255.f},
+                                                       std::tuple{"Key to Size", 1560.f, 855.f, 255.f}}) {
+        auto* label = new QLabel(QString::fromUtf8(caption), configuration);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        inPanel(label, left, 240, width, height);
+    }
     text1_ = new QLineEdit(QStringLiteral("375"), configuration);
     text2_ = new QLineEdit(QStringLiteral("375"), configuration);
     combo1_ = new QComboBox(configuration);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "keyboard/caption_widgets.h"
 #include "keyboard/keyboard_window.h"
 #include "settings/settings_store.h"
 #include "startup/run_at_logon.h"
@@ -29,6 +30,7 @@ constexpr Outline kShape2{240, 240, 6015, 1935, 1};
 Form2::Form2(Form1& keyboard, SettingsStore* settings, Desktop* desktop)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), keyboard_(keyboard), settings_(settings), desktop_(desktop) {
     setWindowTitle(QStringLiteral("Quorvane"));
+    setFont(formFont());
     const TwipsPerPixel tpp = screenTwipsPerPixel(this);
     auto place = [tpp](QWidget* widget, float left, float top, float width, float height) {
         FormControl(widget, tpp, left, top, width, height);
@@ -36,7 +38,8 @@ Form2::Form2(Form1& keyboard, SettingsStore* settings, Desktop* desktop)
     setFixedSize(twipsToPixels(kWidth, tpp.x), twipsToPixels(kHeight, tpp.y));
 
     label1_ = new QLabel(QStringLiteral("Would you like to have Quorvane run at Startup?"), this);
-    QFont labelFont(QStringLiteral("MS Sans Serif"));
+    QFont labelFont;
+    labelFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     labelFont.setStyleHint(QFont::SansSerif);
     labelFont.setPointSizeF(13.5);
     labelFont.setWeight(QFont::Normal);

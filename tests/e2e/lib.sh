@@ -60,6 +60,13 @@ e2e_window_manager_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# openbox announces itself before it has finished starting up, and a window
+# mapped in between may never be managed; it sets _NET_ACTIVE_WINDOW only
+# once it is done.
+e2e_window_manager_settled() {
+    e2e_window_manager_ready && xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q 'window id'
+}
+
 # The stock openbox configuration binds keys (Print starts a screenshot tool,
 # Alt+F4 closes windows...) that would swallow keys the tests send. This one
 # has no key bindings and keeps the usual click-to-focus.
@@ -112,7 +119,7 @@ e2e_start_x() {
     e2e_write_openbox_config "$E2E_TMP/openbox-rc.xml"
     openbox --sm-disable --config-file "$E2E_TMP/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
     e2e_track $!
-    e2e_wait_until "$E2E_TIMEOUT" e2e_window_manager_ready \
+    e2e_wait_until "$E2E_TIMEOUT" e2e_window_manager_settled \
         || e2e_fail "openbox did not start managing $DISPLAY: $(tail -n 5 "$E2E_TMP/openbox.log")"
 }
 

@@ -1,0 +1,57 @@
+#include "keyboard/caption_widgets.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace quorvane {
+namespace {
+
+constexpr int kSmallestPixelSize = 7;
+constexpr int kTextMargin = 3;
+
+}  // namespace
+
+QFont formFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8);
+    return font;
+}
+
+void FittedButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    QFont font = this->font();
+    const int available = width() - 2 * kTextMargin;
+    QFontMetrics metrics(font);
+    while (metrics.horizontalAdvance(caption) > available && font.pixelSize() != kSmallestPixelSize) {
+        font.setPixelSize(std::max(kSmallestPixelSize, QFontInfo(font).pixelSize() - 1));
+        metrics = QFontMetrics(font);
+    }
+    painter.setFont(font);
+    painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QStyleOptionButton indicatorOption = option;
+    indicatorOption.rect = QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(),
+                                 indicator.height());
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
+    const QRect text = rect().adjusted(indicator.right() + kTextMargin + 1, 0, 0, 0);
+    painter.drawItemText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, palette(), isEnabled(),
+                         option.text, QPalette::WindowText);
+}
+
+bool WrappingCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+}  // namespace quorvane

@@ -1,0 +1,34 @@
+#pragma once
+// Controls whose captions must fit the small places the keyboard gives them.
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace quorvane {
+
+// The font of the window's controls: a narrow sans face at 8 points, so that
+// captions fit the places designed for them.
+QFont formFont();
+
+// A push button whose caption shrinks, never below a legible size, to fit its width.
+class FittedButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A check box whose caption wraps at spaces, like a label, and which toggles
+// wherever it is clicked.
+class WrappingCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+}  // namespace quorvane

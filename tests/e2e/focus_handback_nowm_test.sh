@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# The focus hand-back without a window manager: nobody answers the EWMH
+# request, so the hand-back must move the X input focus itself.
+E2E_WINDOW_MANAGER=none exec bash "$(dirname "${BASH_SOURCE[0]}")/focus_handback_test.sh"
