@@ -1,0 +1,119 @@
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "startup/question_window.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Rig;
+
+std::string answer(Rig& rig) { return rig.settings.GetSetting("Quorvane", "StartUpQ", "qStrup", "<none>"); }
+
+struct Installed {
+    // A user with the program's desktop entry installed system-wide.
+    static void into(Rig& rig) {
+        rig.desktop.variables = {{"HOME", "/home/ada"}, {"XDG_DATA_DIRS", "/opt/q/share:/usr/share"}};
+        rig.desktop.existing = {"/opt/q/share/applications/quorvane.desktop"};
+    }
+};
+
+TEST(StartUpQuestion, FirstStartAsksCentredAndKeepsTheKeyboardHidden) {
+    Rig rig(false);
+    auto form = rig.loaded();
+    Form2* question = form->questionWindow();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(question->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(question->Label1()->text(), "Would you like to have Quorvane run at Startup?");
+    EXPECT_EQ(question->Check1()->text(), "Do not ask this Qestion Again");
+    EXPECT_FALSE(question->Check1()->isChecked());
+    EXPECT_EQ(question->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    // The start steps ran all the same: the keys are locked and the list is filled.
+    EXPECT_EQ(form->keyControl(0)->dragMode(), DragMode::Manual);
+}
+
+struct AnswerCase {
+    const char* name;
+    bool yes;
+    bool ticked;
+    const char* stored;
+    bool asksNextTime;
+};
+
+TEST(StartUpQuestion, AnswersDecideWhetherTheNextStartAsks) {
+    const AnswerCase cases[] = {
+        {"No, unticked", false, false, "0", true},
+        {"No, ticked", false, true, "1", false},
+        {"Yes, unticked", true, false, "1", false},
+        {"Yes, ticked", true, true, "1", false},
+    };
+    for (const AnswerCase& c : cases) {
+        Rig rig(false);
+        Installed::into(rig);
+        auto form = rig.loaded();
+        Form2* question = form->questionWindow();
+        question->Check1()->setChecked(c.ticked);
+        QTest::mouseClick(c.yes ? question->yesButton() : question->noButton(), Qt::LeftButton);
+        EXPECT_EQ(answer(rig), c.stored) << c.name;
+        EXPECT_FALSE(question->isVisible()) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+        if (c.yes) {
+            EXPECT_TRUE(question->Check1()->isChecked()) << c.name;
+        }
+        EXPECT_EQ(rig.desktop.copies.size(), c.yes ? 1u : 0u) << c.name;
+        auto next = rig.loaded();
+        EXPECT_EQ(next->questionWindow() != nullptr, c.asksNextTime) << c.name;
+        EXPECT_EQ(next->isVisible(), !c.asksNextTime) << c.name;
+    }
+}
+
+TEST(StartUpQuestion, YesCopiesTheInstalledEntryIntoAutostart) {
+    Rig rig(false);
+    Installed::into(rig);
+    rig.desktop.existing << "/home/ada/.local/share/applications/quorvane.desktop";
+    auto form = rig.loaded();
+    form->questionWindow()->Command1_Click();
+    ASSERT_EQ(rig.desktop.copies.size(), 1u);
+    EXPECT_EQ(rig.desktop.copies[0].first, "/home/ada/.local/share/applications/quorvane.desktop");
+    EXPECT_EQ(rig.desktop.copies[0].second, "/home/ada/.config/autostart/quorvane.desktop");
+}
+
+TEST(StartUpQuestion, YesWithoutAnInstalledEntryCopiesNothingShowsNothingAndStillStores) {
+    Rig rig(false);
+    rig.desktop.variables = {{"HOME", "/home/ada"}};
+    auto form = rig.loaded();
+    form->questionWindow()->Command1_Click();
+    EXPECT_TRUE(rig.desktop.copies.empty());
+    EXPECT_TRUE(rig.messages.shown.isEmpty());
+    EXPECT_EQ(answer(rig), "1");
+}
+
+TEST(StartUpQuestion, StoredValuesAreReadAsNumbers) {
+    const std::pair<const char*, bool> cases[] = {{"0", true}, {"00", true}, {"1", false}, {"2", false},
+                                                  {"", true},  {"abc", true}};
+    for (const auto& [stored, asks] : cases) {
+        Rig rig(false);
+        rig.settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", stored);
+        auto form = rig.loaded();
+        EXPECT_EQ(form->questionWindow() != nullptr, asks) << '"' << stored << '"';
+    }
+}
+
+TEST(StartUpQuestion, ClosingTheKeyboardWhileAskingClosesBoth) {
+    Rig rig(false);
+    auto form = rig.loaded();
+    form->close();
+    EXPECT_FALSE(form->questionWindow()->isVisible());
+    EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,164 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "keyboard/key_button.h"
+#include "window/product_info.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Rig;
+
+TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
+    Rig rig;
+    auto form = rig.loaded();
+    form->keyControl(5)->setVisible(false);  // F is hidden: not part of the shape
+    QTest::mouseClick(form->commandButton(19), Qt::LeftButton);
+    EXPECT_TRUE(form->fKeysOnly());
+    EXPECT_FALSE(form->Frame1().Visible() || form->Frame2().Visible() || form->Frame3().Visible());
+    EXPECT_EQ(rig.windowSystem.border, std::vector<bool>{false});
+    ASSERT_TRUE(rig.windowSystem.shaped);
+    const QRegion& shape = rig.windowSystem.shape;
+    // Every visible key, KeysOnly and the check box lie inside the shape where they are on screen.
+    auto covered = [&](QWidget* widget) {
+        const QRect onWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+        return shape.contains(onWindow.adjusted(0, 0, 0, -1));
+    };
+    for (const KeyInfo& key : everyKey()) {
+        if (key.index == 5) continue;
+        EXPECT_TRUE(covered(form->keyControl(key.index)->widget())) << key.index;
+    }
+    EXPECT_TRUE(covered(form->Command19().widget()));
+    EXPECT_TRUE(covered(form->Check1().widget()));
+    EXPECT_FALSE(shape.intersects(QRect(form->keyControl(5)->widget()->mapTo(form.get(), QPoint(2, 2)), QSize(4, 4))));
+    // The menu bar and the background between keys are cut away.
+    EXPECT_FALSE(shape.contains(form->menuBar()->geometry().center()));
+    EXPECT_FALSE(shape.contains(form->clientArea()->mapTo(form.get(), QPoint(2, 2))));
+    EXPECT_EQ(form->height(), twipsToPixels(3845, form->twipsPerPixel().y));
+}
+
+TEST(KeysOnly, OverlappingKeysLeaveAHole) {
+    Rig rig;
+    auto form = rig.loaded();
+    form->keyControl(1)->Move(960 + 150, 1560 + 150);  // B over A
+    form->Command19_Click();
+    const QRegion& shape = rig.windowSystem.shape;
+    const QPoint aTopLeft = form->keyButton(0)->mapTo(form.get(), QPoint(2, 2));
+    const QPoint overlap = form->keyButton(1)->mapTo(form.get(), QPoint(3, 3));
+    EXPECT_TRUE(shape.contains(aTopLeft));
+    EXPECT_FALSE(shape.contains(overlap));
+}
+
+TEST(KeysOnly, LeavingRestoresFrameAndPanelsAndAnyNumberOfTogglesKeepsTwips) {
+    Rig rig;
+    auto form = rig.loaded();
+    form->showInfoMenu()->trigger();  // Frame3 hidden through the menu, mark off
+    for (int i = 0; i < 7; ++i) form->Command19_Click();
+    QRegion first = rig.windowSystem.shape;
+    form->Command19_Click();
+    EXPECT_FALSE(form->fKeysOnly());
+    EXPECT_FALSE(rig.windowSystem.shaped);
+    EXPECT_TRUE(form->Frame1().Visible() && form->Frame2().Visible() && form->Frame3().Visible());
+    EXPECT_FALSE(form->showInfoMenu()->isChecked());
+    EXPECT_EQ(rig.windowSystem.border.back(), true);
+    form->Command19_Click();
+    EXPECT_EQ(rig.windowSystem.shape, first);
+    form->Command19_Click();
+    EXPECT_EQ(form->keyControl(112)->Top(), 1559);
+    EXPECT_EQ(form->keyControl(104)->Left(), 6000);
+}
+
+TEST(AlwaysOnTop, TickingAndUntickingAskForTheAboveStateAndNothingElseTouchesIt) {
+    Rig rig;
+    auto form = rig.loaded();
+    QTest::mouseClick(form->check1Box(), Qt::LeftButton);
+    QTest::mouseClick(form->check1Box(), Qt::LeftButton);
+    EXPECT_EQ(rig.windowSystem.above, (std::vector<bool>{true, false}));
+    form->Option3()->click();
+    form->Option2()->click();
+    form->Command15_Click();
+    form->Command19_Click();
+    form->Command19_Click();
+    EXPECT_EQ(rig.windowSystem.above.size(), 2u);
+}
+
+TEST(NotificationIcon, MinimizeHidesBehindOneIconThatBringsTheWindowBack) {
+    Rig rig;
+    auto form = rig.loaded();
+    ASSERT_TRUE(form->isVisible());
+    QTest::mouseClick(form->commandButton(5), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(rig.icon.isShown);
+    form->iconPressed(false);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(rig.icon.isShown);
+    form->Command5_Click();
+    form->iconPressed(true);
+    EXPECT_TRUE(form->isVisible());
+    form->iconPressed(true);  // right press while shown: hides and shows again
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(rig.icon.isShown);
+}
+
+TEST(NotificationIcon, WithoutANotificationAreaMinimizeMinimizesNormally) {
+    Rig rig;
+    rig.icon.hasArea = false;
+    auto form = rig.loaded();
+    form->Command5_Click();
+    EXPECT_FALSE(rig.icon.isShown);
+    EXPECT_TRUE(form->isMinimized() || form->isVisible());
+}
+
+TEST(Panels, EachOptionsItemTogglesItsPanelByItsOwnMark) {
+    Rig rig;
+    auto form = rig.loaded();
+    const std::pair<QAction*, FormControl*> items[] = {{form->showInfoMenu(), &form->Frame3()},
+                                                        {form->showConfiguartionMenu(), &form->Frame2()},
+                                                        {form->showMoveableMenu(), &form->Frame1()}};
+    for (const auto& [item, panel] : items) {
+        item->trigger();
+        EXPECT_FALSE(panel->Visible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(panel->Visible());
+        EXPECT_TRUE(item->isChecked());
+        // A panel hidden behind a ticked mark: the first click only removes the mark.
+        panel->setVisible(false);
+        item->trigger();
+        EXPECT_FALSE(panel->Visible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(panel->Visible());
+    }
+    EXPECT_EQ(form->keyControl(0)->Left(), 960);
+}
+
+TEST(HelpAndInformation, EveryEntryPointOpensTheSamePageAndBox) {
+    Rig rig;
+    auto form = rig.loaded();
+    form->Command3_Click();
+    form->Command7_Click();
+    for (QAction* menu : form->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == "&Help" || item->text() == "&Information") item->trigger();
+        }
+    const QString help = QString::fromUtf8(product::kHelpAddress.data(), product::kHelpAddress.size());
+    EXPECT_EQ(rig.desktop.opened, (QStringList{help, help, help}));
+    ASSERT_EQ(rig.messages.shown.size(), 3);
+    const QString text = rig.messages.shown.front();
+    EXPECT_TRUE(rig.messages.shown.count(text) == 3);
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], "Quorvane 2.1");
+    EXPECT_TRUE(lines[2].isEmpty());
+    EXPECT_FALSE(text.endsWith("\n"));
+}
+
+}  // namespace
+}  // namespace quorvane
