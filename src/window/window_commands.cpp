@@ -43,8 +43,12 @@ void Form1::Command5_Click() {
 
 void Form1::iconPressed(bool rightButton) {
     if (rightButton && isVisible()) hide();
+    const bool wasHidden = !isVisible();
     show();
     raise();
+    // The window manager forgets a hidden window's stacking state; "Always on Top" still holds.
+    if (wasHidden && check1Box_->isChecked() && services_.windowSystem)
+        services_.windowSystem->setAboveOthers(this, true);
 }
 
 void Form1::togglePanel(QAction* item, FormControl& panel) {
