@@ -78,6 +78,8 @@ void Form1::buildKeys() {
         const DefaultKeyGeometry* built = builtGeometryOf(key.index);
         keyButtons_[key.index] = button;
         keyControls_[key.index] = place(button, built->left, built->top, built->width, built->height);
+        // Built draggable; the start steps lock the keys once the saved layout is in place.
+        keyControls_[key.index].setDragMode(DragMode::Automatic);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, index = key.index] { Command1_Click(index); });
     }
@@ -145,6 +147,7 @@ void Form1::buildPanels() {
     button(configuration, 12, "Set", 1560, 840, 975, 195);
 
     QFrame* moveable = panel(7320, 2520, 1335, 1575, frame1_);
+    frame1_.setDragMode(DragMode::Automatic);
     button(moveable, 15, "Set Defaults", 120, 240, 1095, 255);
     option2_ = new QRadioButton(QStringLiteral("Locked"), moveable);
     option3_ = new QRadioButton(QStringLiteral("Moveable"), moveable);

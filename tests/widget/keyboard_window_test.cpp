@@ -146,3 +146,23 @@ TEST(KeyboardWindow, CloseBoxEndsWithoutRemovingTheIcon) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST(KeyboardWindow, KeysAreBuiltDraggableAndTheStartStepsLockThemAfterTheSavedLayout) {
+    testing::Rig rig;
+    rig.settings.SaveSetting("Quorvane", "Keys", "key1", "375;375;100;200;False;");
+    Form1 form(rig.services());
+    EXPECT_EQ(form.keyControl(0)->dragMode(), DragMode::Automatic);
+    EXPECT_EQ(form.Frame1().dragMode(), DragMode::Automatic);
+    form.Form_Load();
+    EXPECT_EQ(form.keyControl(0)->dragMode(), DragMode::Manual);
+    EXPECT_EQ(form.Frame1().dragMode(), DragMode::Manual);
+    EXPECT_FALSE(form.keyControl(0)->Visible());  // the saved layout was in force first
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.modifiers().fShift || form.modifiers().fCaps);
+}
+
+}  // namespace
+}  // namespace quorvane
