@@ -1,9 +1,11 @@
 #include "keyboard/key_button.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <utility>
 
 namespace quorvane {
 
@@ -23,6 +25,21 @@ KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
     if (key.font == KeyFont::Small) setFont(smallKeyFont());
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (!std::exchange(clickAlreadySent_, false)) emit keyClicked(index_);
+    });
+}
+
+void KeyButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The keystroke goes out before the button repaints itself as released:
+    // the repaint waits on the X server, and the user waits on the keystroke.
+    const bool completesClick = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
+    if (completesClick) {
+        clickAlreadySent_ = true;
+        emit keyClicked(index_);
+    }
+    QPushButton::mouseReleaseEvent(event);
+    clickAlreadySent_ = false;
 }
 
 void KeyButton::setBold(bool bold) {

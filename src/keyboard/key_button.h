@@ -19,8 +19,13 @@ public:
     bool isBold() const { return font().bold(); }
     void setBold(bool bold);
 
+signals:
+    // A completed click, by the mouse or by click().
+    void keyClicked(KeyIndex index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void paintArrow(QPainter& painter) const;
@@ -28,6 +33,7 @@ private:
     KeyIndex index_;
     QString caption_;
     Arrow arrow_;
+    bool clickAlreadySent_ = false;
 };
 
 // The small caption font, or the closest face the system has at that size.

@@ -81,7 +81,7 @@ void Form1::buildKeys() {
         // Built draggable; the start steps lock the keys once the saved layout is in place.
         keyControls_[key.index].setDragMode(DragMode::Automatic);
         button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, index = key.index] { Command1_Click(index); });
+        connect(button, &KeyButton::keyClicked, this, &Form1::Command1_Click);
     }
     auto* keysOnly = new FittedButton(QStringLiteral("KeysOnly"), client_);
     keysOnly->setFocusPolicy(Qt::NoFocus);
@@ -295,7 +295,12 @@ void Form1::setOuterHeight(float twips) {
 }
 
 QIcon Form1::programIcon() {
-    // A small keyboard: a rounded body with three rows of keys.
+    static const QIcon icon = drawProgramIcon();
+    return icon;
+}
+
+QIcon Form1::drawProgramIcon() {
+    // A small keyboard: a rounded body, two rows of keys and a space bar.
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);

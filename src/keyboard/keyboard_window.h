@@ -128,6 +128,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static QIcon drawProgramIcon();
     void buildKeys();
     void buildPanels();
     void buildMenus();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -31,10 +32,14 @@ namespace quorvane {
 namespace {
 
 constexpr KeySym kUnicodeKeysymBase = 0x01000000;
-// How long a temporarily bound keycode keeps its symbol after the key went
-// out: plain Xlib clients look keycodes up with whatever mapping they hold
-// when they read the event, so restoring at once could make them see nothing.
-constexpr auto kTemporaryBindingSettle = std::chrono::milliseconds(50);
+// How long a keycode bound to a missing symbol keeps it after its last use.
+// Plain Xlib clients translate a keycode with the mapping they hold when
+// they read the event from the socket, so a restore right after the key went
+// out can make a busy client see no symbol at all.
+constexpr std::chrono::milliseconds kTemporaryBindingLifetime{1000};
+// The same margin when the sender goes away with bindings still in place;
+// shorter, as it holds up the program's exit.
+constexpr std::chrono::milliseconds kTemporaryBindingExitSettle{250};
 
 struct NamedKeySym {
     NamedKey key;
@@ -110,6 +115,8 @@ public:
         return loaded();
     }
     bool loaded() const { return desc_ && desc_->map; }
+    // Forces the next lookup to read the server's keymap again.
+    void invalidate() { desc_.reset(); }
 
     // The cheapest way to type `keysym` in `group`: fewest modifiers held.
     std::optional<KeyChoice> find(KeySym keysym, int group) const {
@@ -151,13 +158,19 @@ public:
 
     unsigned modifiersOf(KeyCode keycode) const { return loaded() ? desc_->map->modmap[keycode] : 0; }
 
+    KeySym firstSymbolOf(KeyCode keycode) const {
+        if (!loaded() || keycode < desc_->min_key_code || keycode > desc_->max_key_code) return NoSymbol;
+        return XkbKeyNumSyms(desc_.get(), keycode) > 0 ? XkbKeySymEntry(desc_.get(), keycode, 0, 0) : NoSymbol;
+    }
+
     // A keycode no key uses, to bind a symbol the keymap lacks. The highest
     // one is least likely to belong to a real key plugged in later.
-    std::optional<KeyCode> spareKeycode() const {
+    std::optional<KeyCode> spareKeycode(const std::vector<KeyCode>& taken) const {
         if (!loaded()) return std::nullopt;
         for (int code = desc_->max_key_code; code >= desc_->min_key_code; --code) {
             const auto keycode = static_cast<KeyCode>(code);
-            if (XkbKeyNumSyms(desc_.get(), keycode) == 0 && desc_->map->modmap[keycode] == 0) {
+            if (XkbKeyNumSyms(desc_.get(), keycode) == 0 && desc_->map->modmap[keycode] == 0 &&
+                std::ranges::find(taken, keycode) == taken.end()) {
                 return keycode;
             }
         }
@@ -296,34 +309,78 @@ private:
     bool paused_;
 };
 
-// Gives an unused keycode a symbol the keymap lacks, for one stroke.
-class TemporaryBinding {
+// Symbols the keymap lacks, each bound to a keycode no key uses. Bindings
+// are kept for a while after their last use and then all restored at once.
+class TemporaryBindings {
 public:
-    TemporaryBinding(Display* display, KeyCode keycode, KeySym keysym)
-        : display_(display), keycode_(keycode) {
+    TemporaryBindings(Display* display, Keymap& keymap) : display_(display), keymap_(keymap) {
+        restoreTimer_.setSingleShot(true);
+        restoreTimer_.setInterval(kTemporaryBindingLifetime);
+        QObject::connect(&restoreTimer_, &QTimer::timeout, [this] { restoreAll(); });
+    }
+    TemporaryBindings(const TemporaryBindings&) = delete;
+    TemporaryBindings& operator=(const TemporaryBindings&) = delete;
+    ~TemporaryBindings() {
+        if (bound_.empty()) return;
+        XSync(display_, False);
+        std::this_thread::sleep_for(kTemporaryBindingExitSettle);
+        restoreAll();
+    }
+
+    // Call when a key is typed: using one of our bindings pushes the restore back.
+    void noteUse(KeyCode keycode) {
+        if (std::ranges::find(bound_, keycode, &Binding::keycode) != bound_.end()) restoreTimer_.start();
+    }
+
+    // Binds `keysym` to a free keycode; nothing when no keycode is free.
+    std::optional<KeyCode> bind(KeySym keysym) {
+        // A binding of ours the keymap no longer shows was undone by a keymap change.
+        std::erase_if(bound_, [keysym](const Binding& binding) { return binding.keysym == keysym; });
+        if (!keymap_.loaded()) keymap_.reload();
+        std::vector<KeyCode> taken;
+        for (const Binding& binding : bound_) taken.push_back(binding.keycode);
+        const auto spare = keymap_.spareKeycode(taken);
+        if (!spare) return std::nullopt;
         // The symbol on both levels, so a held Shift still types it.
         std::array<KeySym, 2> symbols{keysym, keysym};
-        XChangeKeyboardMapping(display_, keycode_, static_cast<int>(symbols.size()), symbols.data(), 1);
-    }
-    TemporaryBinding(const TemporaryBinding&) = delete;
-    TemporaryBinding& operator=(const TemporaryBinding&) = delete;
-    ~TemporaryBinding() {
-        XSync(display_, False);
-        std::this_thread::sleep_for(kTemporaryBindingSettle);
-        KeySym nothing = NoSymbol;
-        XChangeKeyboardMapping(display_, keycode_, 1, &nothing, 1);
-        XFlush(display_);
+        XChangeKeyboardMapping(display_, *spare, static_cast<int>(symbols.size()), symbols.data(), 1);
+        bound_.push_back({keysym, *spare});
+        keymap_.invalidate();
+        restoreTimer_.start();
+        return spare;
     }
 
 private:
+    struct Binding {
+        KeySym keysym;
+        KeyCode keycode;
+    };
+
+    void restoreAll() {
+        // Only keycodes still showing our symbol: a new keymap loaded since
+        // may have given them to a real key.
+        keymap_.reload();
+        KeySym nothing = NoSymbol;
+        for (const Binding& binding : bound_) {
+            if (keymap_.firstSymbolOf(binding.keycode) == binding.keysym) {
+                XChangeKeyboardMapping(display_, binding.keycode, 1, &nothing, 1);
+            }
+        }
+        bound_.clear();
+        keymap_.invalidate();
+        XFlush(display_);
+    }
+
     Display* display_;
-    KeyCode keycode_;
+    Keymap& keymap_;
+    std::vector<Binding> bound_;
+    QTimer restoreTimer_;
 };
 
 class XTestKeySender final : public KeySender {
 public:
     XTestKeySender(Display* display, int xkbEventBase)
-        : display_(display), keymap_(display), watcher_(xkbEventBase) {
+        : display_(display), keymap_(display), watcher_(xkbEventBase), temporaryBindings_(display, keymap_) {
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(&watcher_);
     }
 
@@ -346,14 +403,17 @@ private:
         std::optional<CapsLockPause> capsLockPause;
         if (stroke.kind == KeyStroke::Kind::Character) capsLockPause.emplace(display_, state.locked_mods);
 
-        std::optional<TemporaryBinding> temporaryBinding;
         std::optional<KeyChoice> choice = lookUp(keysym, state.group);
-        if (!choice) {
-            const auto spare = keymap_.spareKeycode();
+        if (choice) {
+            temporaryBindings_.noteUse(choice->keycode);
+        } else {
+            const auto spare = temporaryBindings_.bind(keysym);
             if (!spare) return;
-            temporaryBinding.emplace(display_, *spare, keysym);
             choice = KeyChoice{*spare, 0};
         }
+
+        // A fresh binding dropped the snapshot; the modifier keys come from it.
+        if (!keymap_.loaded() && !keymap_.reload()) return;
 
         HeldKeys held(display_);
         for (const PrefixKeys& prefix : kPrefixKeys) {
@@ -388,6 +448,7 @@ private:
     Display* display_;
     Keymap keymap_;
     KeymapChangeWatcher watcher_;
+    TemporaryBindings temporaryBindings_;
 };
 
 }  // namespace

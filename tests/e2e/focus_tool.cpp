@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     QObject::connect(textBox, &QLineEdit::textChanged,
                      [&](const QString& text) { writeStatus(statusPath, text); });
     QObject::connect(send, &QPushButton::clicked, [&] {
-        std::fprintf(stderr, "clicked\n");
         activation->handBack(&window);
         sender->SendKeys(keys, true);
     });

@@ -6,6 +6,7 @@
 // (space and control characters included) becomes \xHH.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <memory>
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
     Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(dpy, window, &deleteWindow, 1);
     XSelectInput(dpy, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    // Xlib loads its keymap on the first key lookup; a keymap change that
+    // lands while it loads can be missed, and the tests bind keycodes right
+    // after their first keys. Loading it now, before "ready", avoids that.
+    XKeysymToKeycode(dpy, XK_a);
     XMapWindow(dpy, window);
 
     bool announced = false;

@@ -27,6 +27,8 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
+trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 # Stops the test with a reason; shows what the key logger saw, if one runs.
 e2e_fail() {
@@ -35,6 +37,8 @@ e2e_fail() {
         echo "--- last lines of the key log ---" >&2
         tail -n 30 "$E2E_KEYLOG_FILE" >&2
     fi
+    # Called inside $(...), exit alone would only end the subshell.
+    [[ $BASHPID != "$$" ]] && kill -TERM "$$"
     exit 1
 }
 
@@ -60,16 +64,11 @@ e2e_window_manager_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# openbox announces itself before it has finished starting up, and a window
-# mapped in between may never be managed; it sets _NET_ACTIVE_WINDOW only
-# once it is done.
-e2e_window_manager_settled() {
-    e2e_window_manager_ready && xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q 'window id'
-}
-
 # The stock openbox configuration binds keys (Print starts a screenshot tool,
 # Alt+F4 closes windows...) that would swallow keys the tests send. This one
-# has no key bindings and keeps the usual click-to-focus.
+# has no key bindings and keeps the usual click-to-focus, bound only where
+# openbox passes the click on to the window (a plain press bound in the
+# "Frame" context would keep it from the application).
 e2e_write_openbox_config() {
     cat >"$1" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -79,9 +78,6 @@ e2e_write_openbox_config() {
   <desktops><number>1</number></desktops>
   <keyboard></keyboard>
   <mouse>
-    <context name="Frame">
-      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
-    </context>
     <context name="Titlebar">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
     </context>
@@ -117,14 +113,19 @@ e2e_start_x() {
     if [[ "${E2E_WINDOW_MANAGER:-openbox}" == none ]]; then return 0; fi
     command -v openbox >/dev/null || e2e_fail "openbox is not installed"
     e2e_write_openbox_config "$E2E_TMP/openbox-rc.xml"
-    openbox --sm-disable --config-file "$E2E_TMP/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    # openbox announces itself before it has finished starting up, and a
+    # window mapped in between may never be managed; the --startup command
+    # runs only once it is ready to manage windows.
+    local readyFile="$E2E_TMP/openbox-ready"
+    openbox --sm-disable --config-file "$E2E_TMP/openbox-rc.xml" --startup "touch '$readyFile'" \
+        >"$E2E_TMP/openbox.log" 2>&1 &
     e2e_track $!
-    e2e_wait_until "$E2E_TIMEOUT" e2e_window_manager_settled \
+    e2e_wait_until "$E2E_TIMEOUT" test -e "$readyFile" \
         || e2e_fail "openbox did not start managing $DISPLAY: $(tail -n 5 "$E2E_TMP/openbox.log")"
 }
 
 # e2e_wait_for_window NAME_REGEX: prints the id of the first visible window
-# whose title matches.
+# whose title matches (use as id=$(e2e_wait_for_window ...)).
 e2e_wait_for_window() {
     local id
     id=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1)
@@ -161,19 +162,35 @@ e2e_start_keylog() {
     e2e_focus_window "$E2E_KEYLOG_WINDOW"
 }
 
-# e2e_wait_for_line FILE REGEX [COUNT]: waits until at least COUNT (default
-# 1) lines of FILE match the extended REGEX.
+# e2e_count_lines FILE REGEX: how many lines of FILE match the extended REGEX.
 e2e_count_lines() {
     local count
     count=$(grep -cE -- "$2" "$1" 2>/dev/null)
     echo "${count:-0}"
 }
+
+# e2e_has_lines FILE REGEX COUNT: at least COUNT lines match.
 e2e_has_lines() { (($(e2e_count_lines "$1" "$2") >= $3)); }
+
+# e2e_wait_for_line FILE REGEX [COUNT]: waits until at least COUNT (default
+# 1) lines of FILE match the extended REGEX.
 e2e_wait_for_line() {
     e2e_wait_until "$E2E_TIMEOUT" e2e_has_lines "$1" "$2" "${3:-1}" \
         || e2e_fail "$1 got no line matching /$2/ (wanted ${3:-1}) within ${E2E_TIMEOUT}s"
 }
 
+# e2e_window_origin ID: prints the screen position "X Y" of the window's
+# top-left corner (xwininfo, since xdotool's geometry is off by the frame
+# under a reparenting window manager).
+e2e_window_origin() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        END { if (x == "" || y == "") exit 1; print x, y }' \
+        || e2e_fail "cannot find where window $1 is"
+}
+
+# e2e_click_at X Y: a left click at that screen point.
 e2e_click_at() {
     xdotool mousemove --sync "$1" "$2" click 1 || e2e_fail "xdotool could not click at $1,$2"
 }

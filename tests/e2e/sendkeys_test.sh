@@ -8,6 +8,8 @@ e2e_require_tool quorvane_sendkeys
 e2e_start_x
 log="$E2E_TMP/keylog.txt"
 e2e_start_keylog "$log"
+keymap_dump() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; }
+keymap_before=$(keymap_dump)
 
 # One case a line: the texts sent (one SendKeys call each, as one click each,
 # separated by "~") | the key presses the logger must see, separated by ";",
@@ -38,6 +40,7 @@ cases=$(cat <<'CASES'
 {é}                  | eacute state=0x0 text=\xe9
 +{é}                 | eacute state=0x1 text=\xe9
 {€}{a}               | U20AC state=0x0 text= ; a state=0x0 text=a
+{é}{€}{é}            | eacute state=0x0 text=\xe9 ; U20AC state=0x0 text= ; eacute state=0x0 text=\xe9
 {ab ~ { ~ } ~ + ~ {} ~ {{} ~ {NOSUCHKEY} ~ ^%+ |
 {ab{b}}              | b state=0x0 text=b
 CASES
@@ -96,5 +99,7 @@ done <<<"$cases"
 presses=$(grep -c '^press ' "$log")
 releases=$(grep -c '^release ' "$log")
 ((presses == releases)) || e2e_fail "$presses key presses but $releases releases"
+# Keycodes bound for missing symbols were given back.
+[[ "$(keymap_dump)" == "$keymap_before" ]] || e2e_fail "the keymap differs from the one before sending"
 ((failures == 0)) || e2e_fail "$failures case(s) failed"
 echo "PASS: $(grep -c . <<<"$cases") cases"

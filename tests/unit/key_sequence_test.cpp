@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"^{}{b}", {character('b')}},
                     ParseCase{"{\xC3}{b}", {character('b')}}));
 
-TEST(ParseKeySequence, EveryKeyNameIsKnown) {
+TEST(KeySequenceParser, EveryKeyNameIsKnown) {
     const struct {
         std::string_view name;
         NamedKey key;
@@ -150,7 +150,7 @@ TEST(ParseKeySequence, EveryKeyNameIsKnown) {
 
 // Whatever point a text is cut at, the parser only ever yields strokes the
 // whole text yields too, in the same order: a half-sent item never types.
-TEST(ParseKeySequence, CutTextsYieldAPrefixOfTheWholeTextsStrokes) {
+TEST(KeySequenceParser, CutTextsYieldAPrefixOfTheWholeTextsStrokes) {
     const std::string whole = "^%+{a}{ENTER}+{7}{\xC3\xA9}{PRTSC}{\\}";
     const auto all = parseKeySequence(whole);
     ASSERT_EQ(all.size(), 6u);
