@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Benchmarks Quorvane against a bare Qt window and other on-screen keyboards on a private X
+# display: click-to-keystroke latency, start time and memory, plus a callgrind profile of the
+# click path. Not part of ./test: it takes minutes and its figures belong to the machine.
+#
+#   bench/run.sh [--no-profile]
+#
+# QUORVANE_BIN=/path/to/quorvane measures that build instead of building one here.
+set -euo pipefail
+
+BENCH_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../scripts/setup.sh
+source "$BENCH_DIR/../scripts/setup.sh"   # ensure_packages, BUILD_PACKAGES, QUORVANE_ROOT
+WORK="$BENCH_DIR/build"
+LOG="$WORK/bench.log"
+BUILD_TYPE=RelWithDebInfo                 # what ./run builds: the program users get
+
+MEASURE_PACKAGES=(xvfb openbox x11-utils valgrind dbus-daemon)
+PEER_PACKAGES=(xvkbd matchbox-keyboard onboard)
+
+began=$(date +%s)
+mkdir -p "$WORK" "$BENCH_DIR/results"
+: > "$LOG"
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${MEASURE_PACKAGES[@]}"
+for peer in "${PEER_PACKAGES[@]}"; do
+    # A peer that cannot be had is reported as not measured; the rest goes on.
+    ensure_packages "$peer" >>"$LOG" 2>&1 || echo "Could not install $peer; it will be reported as not measured"
+done
+
+echo "Building"
+if [ -n "${QUORVANE_BIN:-}" ]; then
+    quorvane="$QUORVANE_BIN"
+    BUILD_TYPE="as given by QUORVANE_BIN"
+else
+    # A build folder of our own: the main one may be configured for debugging, which is not
+    # what users run.
+    generator=()
+    [ -f "$WORK/quorvane/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S "$QUORVANE_ROOT" -B "$WORK/quorvane" "${generator[@]}" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+        -DQUORVANE_TESTS=OFF >>"$LOG"
+    cmake --build "$WORK/quorvane" --target quorvane -j "$(nproc)" >>"$LOG"
+    quorvane="$WORK/quorvane/src/quorvane"
+fi
+generator=()
+[ -f "$WORK/bare_qt/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$BENCH_DIR/bare_qt" -B "$WORK/bare_qt" "${generator[@]}" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >>"$LOG"
+cmake --build "$WORK/bare_qt" >>"$LOG"
+cc -std=c11 -O2 -Wall -Wextra -o "$WORK/xprobe" "$BENCH_DIR/tools/xprobe.c" -lX11 -lXtst
+
+# A private desktop: display, session bus, window manager, and a home of its own so that no
+# subject reads or changes the user's settings.
+session="$(mktemp -d /tmp/quorvane-bench.XXXXXX)"
+started_pids=()
+cleanup() {
+    local pid
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$session"
+}
+trap cleanup EXIT
+
+wait_for_file() {
+    local file=$1 tries=100
+    until [ -s "$file" ]; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || { echo "Timed out waiting for $file" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$session/display" 2>>"$LOG" &
+started_pids+=($!)
+wait_for_file "$session/display"
+export DISPLAY=":$(head -n1 "$session/display")"
+
+export HOME="$session/home" XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
+export XDG_CACHE_HOME="$session/cache" XDG_RUNTIME_DIR="$session/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quorvane" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Skips the run-at-log-on question, so Quorvane shows its keyboard at once.
+printf '[quorvane/startupq]\nqstrup=1\n' >"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
+
+# onboard does not start without a session bus; everyone gets the same one, as on a desktop.
+dbus-daemon --session --nofork --print-address=3 3>"$session/bus" 2>>"$LOG" &
+started_pids+=($!)
+wait_for_file "$session/bus"
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$session/bus")"
+
+openbox --sm-disable >>"$LOG" 2>&1 &
+started_pids+=($!)
+tries=100
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.1
+done
+
+python3 "$BENCH_DIR/bench.py" --xprobe "$WORK/xprobe" --quorvane "$quorvane" --bare-qt "$WORK/bare_qt/bare_qt" \
+    --results "$BENCH_DIR/results" --readme-section "$BENCH_DIR/README-section.md" \
+    --build-type "$BUILD_TYPE" --log "$LOG" --work "$WORK" "$@"
+echo "Done in $(( $(date +%s) - began )) s; details of every step in $LOG"
