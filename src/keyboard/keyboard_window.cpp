@@ -259,6 +259,13 @@ void Form1::Command1_Click(KeyIndex Index) {
     if (services_.sender) services_.sender->SendKeys(output, true);
 }
 
+void Form1::showMessage(const QString& text) {
+    // The box takes the focus from the application being typed into; the next
+    // key click hands it back.
+    if (services_.activation) services_.activation->takeFocus(this);
+    services_.messages->MsgBox(text);
+}
+
 void Form1::Command2_Click() {
     RemoveIconTray();
     close();

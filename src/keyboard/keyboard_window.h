@@ -137,6 +137,7 @@ private:
     FormControl* movableControlOf(QObject* watched);
     void togglePanel(QAction* item, FormControl& panel);
     void applySizeStep(QLineEdit* box, bool height);
+    void showMessage(const QString& text);
     void endDrag();
     void Form_Unload();
 

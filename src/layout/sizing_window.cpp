@@ -39,7 +39,7 @@ void Form1::SetConFiguration() {
 
 void Form1::applySizeStep(QLineEdit* box, bool height) {
     if (combo1_->currentText().trimmed().isEmpty()) {
-        services_.messages->MsgBox(QString::fromUtf8(kSelectAKey));
+        showMessage(QString::fromUtf8(kSelectAKey));
         return;
     }
     const KeySelection selection = currentSelection(combo1_);
@@ -59,7 +59,7 @@ void Form1::applySizeStep(QLineEdit* box, bool height) {
         if (isNumeric(box->text().toStdString())) {
             setSize(*keyControl(selection.index), height, boxValue());
         } else {
-            services_.messages->MsgBox(QString::fromUtf8(kMustBeNumeric));
+            showMessage(QString::fromUtf8(kMustBeNumeric));
             // Changing the text runs this step again, which sizes the key to 375.
             box->setText(QString::fromUtf8(kResetSize));
         }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_set>
+#include <utility>
 
 // X11 last: its macros (None, Bool, FocusIn...) would clash with Qt names.
 #include <X11/Xatom.h>
@@ -26,6 +28,8 @@ constexpr milliseconds kPollInterval{5};
 constexpr long kSourcePager = 2;
 // Guards the walk up the window tree against a tree changing under us.
 constexpr int kMaxTreeDepth = 64;
+// More windows than any desktop manages at once.
+constexpr long kMaxClients = 4096;
 
 struct XFreeDeleter {
     void operator()(void* data) const {
@@ -45,7 +49,8 @@ public:
         : display_(display),
           root_(DefaultRootWindow(display)),
           netActiveWindow_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
-          netSupportingWmCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
+          netSupportingWmCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)),
+          netClientList_(XInternAtom(display, "_NET_CLIENT_LIST", False)) {}
 
     void takeFocus(QWidget* topLevel) override {
         const Window ours = windowOf(topLevel);
@@ -60,23 +65,27 @@ public:
 
     void handBack(QWidget* topLevel) override {
         const Window ours = windowOf(topLevel);
-        if (ours == None || previous_ == None || !hasFocus(ours)) return;
+        // Nothing to hand back unless our window took the focus since the last key.
+        const Window target = std::exchange(previous_, None);
+        if (ours == None || target == None) return;
+        const Window focus = inputFocus();
+        // The focus is ours, or parked where no application gets keys: the
+        // window manager does that when our message box closes, since our
+        // window refuses the focus.
+        if (!belongsTo(focus, ours) && !focusParked(focus)) return;
         const bool viaWindowManager = ewmhWindowManager();
-        if (!windowUsable(previous_, viaWindowManager)) {
-            previous_ = None;
-            return;
-        }
+        if (!windowUsable(target, viaWindowManager)) return;
         if (viaWindowManager) {
-            requestActivation(previous_, ours);
+            requestActivation(target, ours);
         } else {
-            XSetInputFocus(display_, previous_, RevertToParent, CurrentTime);
+            XSetInputFocus(display_, target, RevertToParent, CurrentTime);
         }
         XFlush(display_);
-        if (waitUntilFocusLeaves(ours)) return;
+        if (waitUntilFocusOn(target)) return;
         // The window manager did not act in time; the keys about to be sent
         // must not land in our own text box, so move the focus directly.
-        if (viaWindowManager && windowUsable(previous_, false)) {
-            XSetInputFocus(display_, previous_, RevertToParent, CurrentTime);
+        if (viaWindowManager && windowUsable(target, false)) {
+            XSetInputFocus(display_, target, RevertToParent, CurrentTime);
             XSync(display_, False);
         }
     }
@@ -128,23 +137,10 @@ private:
 
     // True when `window` is `ancestor` or lies inside it.
     bool belongsTo(Window window, Window ancestor) const {
-        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth) {
+        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
             if (window == ancestor) return true;
-            Window root = None;
-            Window parent = None;
-            Window* children = nullptr;
-            unsigned int childCount = 0;
-            if (XQueryTree(display_, window, &root, &parent, &children, &childCount) == 0) return false;
-            const std::unique_ptr<Window, XFreeDeleter> freeChildren(children);
-            if (parent == root) return false;
-            window = parent;
         }
         return false;
-    }
-
-    bool hasFocus(Window ours) const {
-        const Window focus = inputFocus();
-        return focus != None && belongsTo(focus, ours);
     }
 
     // The window manager can raise and map a window itself; focusing directly
@@ -167,9 +163,43 @@ private:
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
 
-    bool waitUntilFocusLeaves(Window ours) const {
+    // No application has the focus: it is nowhere, on the root, or on a window
+    // the window manager lists as no client of its own.
+    bool focusParked(Window focus) const {
+        if (focus == None || focus == root_) return true;
+        if (!ewmhWindowManager()) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* raw = nullptr;
+        const int status = XGetWindowProperty(display_, root_, netClientList_, 0, kMaxClients, False, XA_WINDOW,
+                                              &type, &format, &count, &remaining, &raw);
+        const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+        if (status != Success || type != XA_WINDOW || format != 32 || !data) return false;
+        const auto* clients = reinterpret_cast<const unsigned long*>(data.get());
+        const std::unordered_set<Window> clientSet(clients, clients + count);
+        // Walk up from the focus once; a client window or one of its children has it.
+        Window window = focus;
+        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
+            if (clientSet.contains(window)) return false;
+        }
+        return true;
+    }
+
+    Window parentOf(Window window) const {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &childCount) == 0) return None;
+        const std::unique_ptr<Window, XFreeDeleter> freeChildren(children);
+        return parent == root ? None : parent;
+    }
+
+    bool waitUntilFocusOn(Window target) const {
         const auto deadline = std::chrono::steady_clock::now() + kHandBackWait;
-        while (hasFocus(ours)) {
+        while (!belongsTo(inputFocus(), target)) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(kPollInterval);
         }
@@ -180,6 +210,7 @@ private:
     Window root_;
     Atom netActiveWindow_;
     Atom netSupportingWmCheck_;
+    Atom netClientList_;
     Window previous_ = None;
 };
 

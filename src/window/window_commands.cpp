@@ -74,7 +74,7 @@ void Form1::Command3_Click() {
 
 void Form1::Command7_Click() {
     const std::string text = informationText();
-    services_.messages->MsgBox(QString::fromStdString(text));
+    showMessage(QString::fromStdString(text));
 }
 
 }  // namespace quorvane
