@@ -18,9 +18,9 @@
 namespace quorvane {
 namespace {
 
-// Far beyond anything this program writes; a bigger file is not ours and is
-// not pulled into memory.
-constexpr qint64 kLargestStoreFile = 16 * 1024 * 1024;
+// Far beyond anything this program writes (a whole layout is about 2 KB). A
+// bigger file is not ours, and parsing it on every read would stall start-up.
+constexpr qint64 kLargestStoreFile = 256 * 1024;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -230,9 +230,10 @@ StoreFile readStoreFile(const QString& path) {
     if (!info.exists()) return {FileState::Missing, {}};
     // Opening a FIFO would block and a directory cannot be replaced by a file.
     if (!info.isFile()) return {FileState::Blocked, {}};
+    if (info.size() > kLargestStoreFile) return {FileState::Damaged, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {FileState::Damaged, {}};
-    const QByteArray bytes = file.read(kLargestStoreFile + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > kLargestStoreFile) return {FileState::Damaged, {}};
     auto values = parsedStore(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!values) return {FileState::Damaged, {}};

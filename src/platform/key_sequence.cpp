@@ -34,7 +34,6 @@ static_assert(kNamedKeys.size() == static_cast<std::size_t>(NamedKey::PrintScree
               "every named key needs exactly one name");
 
 constexpr char kOpen = '{';
-constexpr char kClose = '}';
 
 struct PrefixModifier {
     char symbol;
