@@ -4,13 +4,9 @@
 # window that had it, and the key's keystroke lands there.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-e2e_start_x
-e2e_skip_startup_question
-log="$E2E_TMP/keylog.txt"
-e2e_start_keylog "$log"
+e2e_start_typing_session
+log=$E2E_KEYLOG_FILE
 logger=$E2E_KEYLOG_WINDOW
-e2e_start_quorvane
-e2e_expect_focus_on "$logger" "showing the keyboard"
 
 message_box() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -n 1; }
 message_box_shown() { [[ -n "$(message_box)" ]]; }

@@ -331,3 +331,15 @@ e2e_expect_typed() {
     got=$(e2e_typed_since "$start")
     [[ "$got" == "$expected" ]] || e2e_fail "$what: the key logger got '${got}', expected '${expected}'"
 }
+
+# e2e_start_typing_session: an X server with its window manager, the key
+# logger holding the focus, and the keyboard shown without the start-up
+# question. Sets E2E_KEYLOG_FILE and E2E_KEYLOG_WINDOW.
+e2e_start_typing_session() {
+    e2e_start_x
+    e2e_skip_startup_question
+    E2E_KEYLOG_FILE="$E2E_TMP/keylog.txt"
+    e2e_start_keylog "$E2E_KEYLOG_FILE"
+    e2e_start_quorvane
+    e2e_expect_focus_on "$E2E_KEYLOG_WINDOW" "showing the keyboard"
+}

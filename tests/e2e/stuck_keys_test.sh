@@ -10,13 +10,9 @@ seed=${E2E_SEED:-$(((RANDOM << 15) | RANDOM))}
 echo "order seed: $seed (rerun with E2E_SEED=$seed)"
 RANDOM=$seed
 
-e2e_start_x
-e2e_skip_startup_question
-log="$E2E_TMP/keylog.txt"
-e2e_start_keylog "$log"
+e2e_start_typing_session
+log=$E2E_KEYLOG_FILE
 logger=$E2E_KEYLOG_WINDOW
-e2e_start_quorvane
-e2e_expect_focus_on "$logger" "showing the keyboard"
 
 modifier_keys=" 44 45 47 49 50 51 "  # SHT, CTR, ALT, ALT, CTR, SHT: they only arm the next key
 mapfile -t indexes < <(printf '%s\n' "${!QUORVANE_KEYS[@]}" | sort -n)

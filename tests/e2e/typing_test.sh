@@ -6,13 +6,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 command -v xterm >/dev/null || e2e_fail "xterm is not installed"
-e2e_start_x
-e2e_skip_startup_question
-log="$E2E_TMP/keylog.txt"
-e2e_start_keylog "$log"
+e2e_start_typing_session
+log=$E2E_KEYLOG_FILE
 logger=$E2E_KEYLOG_WINDOW
-e2e_start_quorvane
-e2e_expect_focus_on "$logger" "showing the keyboard"
 
 # One case a line: the keys clicked | the presses that must arrive, as
 # "keysym text modifiers" separated by ";". Modifiers: S Shift, C Control,

@@ -17,6 +17,14 @@ using testing::Rig;
 constexpr auto kSelectAKey = "Please Select a Key";
 constexpr auto kMustBeNumeric = "The value entered must be numberic";
 
+// The window on screen with "Moveable" chosen, as a user drags in it.
+bool shownMoveable(Form1& form) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    form.Option3()->click();
+    return true;
+}
+
 void select(Form1& form, const char* text) { form.Combo1()->setEditText(QString::fromUtf8(text)); }
 
 TEST(KeySelectorList, HoldsTheEntriesInOrderWithNothingChosen) {
@@ -157,9 +165,7 @@ TEST(ShowHide, SetWithTextsThatAreNoNumbersResetsBothBoxesThenHides) {
 TEST(Modes, MoveableMakesPressesDragAndLockedMakesKeysTypeAgain) {
     Rig rig;
     auto form = rig.loaded();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Option3()->click();
+    ASSERT_TRUE(shownMoveable(*form));
     KeyButton* key = form->keyButton(0);
     const TwipsPerPixel tpp = form->twipsPerPixel();
     // Press on A, move over bare background at (20, 260) in the client area, release.
@@ -185,9 +191,7 @@ TEST(Modes, MoveableMakesPressesDragAndLockedMakesKeysTypeAgain) {
 TEST(Modes, AKeyDoesNotMoveWhileThePointerIsOverAnotherControl) {
     Rig rig;
     auto form = rig.loaded();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Option3()->click();
+    ASSERT_TRUE(shownMoveable(*form));
     KeyButton* key = form->keyButton(0);
     QTest::mousePress(key, Qt::LeftButton, {}, QPoint(5, 5));
     const QPoint overS = key->mapFromGlobal(form->keyButton(18)->mapToGlobal(QPoint(5, 5)));
@@ -200,9 +204,7 @@ TEST(Modes, AKeyDoesNotMoveWhileThePointerIsOverAnotherControl) {
 TEST(Modes, PanelsDragWithTheirContentsAndTheirButtonsStillWork) {
     Rig rig;
     auto form = rig.loaded();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Option3()->click();
+    ASSERT_TRUE(shownMoveable(*form));
     QWidget* panel = form->Frame3().widget();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint target = panel->mapFrom(form->clientArea(), QPoint(4, 10));
