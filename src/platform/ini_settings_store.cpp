@@ -28,8 +28,14 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 using Address = std::tuple<std::string, std::string, std::string>;
 using StoreValues = std::map<Address, std::string>;
 
+// Letter case folded byte by byte (A-Z only): lossless for any bytes, where a
+// Unicode fold would drop a leading byte-order mark and merge invalid UTF-8.
 std::string foldedName(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toStdString();
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
 }
 
 Address addressOf(std::string_view application, std::string_view section, std::string_view key) {

@@ -73,5 +73,19 @@ TEST(SettingsFileRegressionDeathTest, ReadingASmallFileRepeatedlyIsQuick) {
     });
 }
 
+// Names were folded as Unicode text: a leading byte-order mark was dropped on
+// the way out but not on the way back in, so the value could not be found.
+TEST(SettingsFileRegression, NamesOfAnyBytesReadBackWhatWasWritten) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    IniSettingsStore store(folder.filePath("Quorvane.ini"));
+    const std::string names[] = {"\xEF\xBB\xBF\xEF\xBB\xBF; ", "\xFF\xFE", "caf\xC3\xA9", std::string("a\0b", 3)};
+    for (const std::string& name : names) {
+        store.SaveSetting("App", name, name, "v-" + name);
+        EXPECT_EQ(store.GetSetting("App", name, name, "<absent>"), "v-" + name);
+    }
+    EXPECT_EQ(store.GetSetting("APP", "CAF\xC3\xA9", "caf\xC3\xA9", "<absent>"), "v-caf\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace quorvane
