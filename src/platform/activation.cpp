@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <memory>
@@ -55,8 +56,10 @@ public:
     void takeFocus(QWidget* topLevel) override {
         const Window ours = windowOf(topLevel);
         if (ours == None) return;
-        // A second text box clicked while ours is active keeps the earlier target.
-        if (const Window active = activeWindow(); active != None && !belongsTo(active, ours)) {
+        // Only another application's window is a target to hand back to: when
+        // ours, one of our message boxes, or the window manager's own window
+        // is active, the earlier target stays.
+        if (const Window active = activeWindow(); active != None && !isOurs(active) && isClient(active)) {
             previous_ = active;
         }
         XSetInputFocus(display_, ours, RevertToParent, CurrentTime);
@@ -167,7 +170,13 @@ private:
     // the window manager lists as no client of its own.
     bool focusParked(Window focus) const {
         if (focus == None || focus == root_) return true;
-        if (!ewmhWindowManager()) return false;
+        return ewmhWindowManager() && !isClient(focus);
+    }
+
+    // The window, or the client window it lies in, is one the window manager
+    // lists as an application's (any window counts without such a manager).
+    bool isClient(Window window) const {
+        if (!ewmhWindowManager()) return true;
         Atom type = None;
         int format = 0;
         unsigned long count = 0;
@@ -176,15 +185,25 @@ private:
         const int status = XGetWindowProperty(display_, root_, netClientList_, 0, kMaxClients, False, XA_WINDOW,
                                               &type, &format, &count, &remaining, &raw);
         const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-        if (status != Success || type != XA_WINDOW || format != 32 || !data) return false;
+        if (status != Success || type != XA_WINDOW || format != 32 || !data) return true;
         const auto* clients = reinterpret_cast<const unsigned long*>(data.get());
         const std::unordered_set<Window> clientSet(clients, clients + count);
-        // Walk up from the focus once; a client window or one of its children has it.
-        Window window = focus;
         for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
-            if (clientSet.contains(window)) return false;
+            if (clientSet.contains(window)) return true;
         }
-        return true;
+        return false;
+    }
+
+    // Any top-level window of this program: the keyboard, its message boxes, the question.
+    bool isOurs(Window window) const {
+        std::unordered_set<Window> ours;
+        for (const QWindow* ourWindow : QGuiApplication::allWindows()) {
+            if (ourWindow->handle() != nullptr) ours.insert(static_cast<Window>(ourWindow->winId()));
+        }
+        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
+            if (ours.contains(window)) return true;
+        }
+        return false;
     }
 
     Window parentOf(Window window) const {

@@ -9,6 +9,7 @@ log=$E2E_KEYLOG_FILE
 logger=$E2E_KEYLOG_WINDOW
 
 message_box() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -n 1; }
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 message_box_shown() { [[ -n "$(message_box)" ]]; }
 message_box_gone() { ! message_box_shown; }
 focus_inside_keyboard() {
@@ -46,5 +47,21 @@ e2e_expect_focus_on "$logger" "clicking A after typing into the Height box"
 e2e_click_key S
 e2e_wait_for_line "$log" '^press s state=0x0 text=s$'
 e2e_expect_focus_on "$logger" "clicking S after that"
+# "Set" with no key chosen says so twice, one box after the other; the second
+# box must not be taken for the application to hand the focus back to.
+e2e_click_client $(( (4560 + 1560 + 487) / 15 )) $(( (3000 + 840 + 97) / 15 ))
+for box_number in 1 2; do
+    e2e_wait_until "$E2E_TIMEOUT" message_box_shown || e2e_fail "Set brought up no message box number $box_number"
+    box=$(message_box)
+    e2e_wait_until "$E2E_TIMEOUT" e2e_window_has_focus "$box" || e2e_fail "message box $box_number did not get the focus"
+    xdotool key Return
+    # The next box has the same title: wait for this one's window to go.
+    e2e_wait_until "$E2E_TIMEOUT" window_gone "$box" || e2e_fail "Return did not close message box $box_number"
+done
+e2e_click_key 3
+e2e_wait_until "$E2E_TIMEOUT" e2e_has_lines "$log" '^press d state=0x0 text=d$' 1 \
+    || e2e_fail "clicking D after two message boxes typed no 'd' into the key logger"
+e2e_expect_focus_on "$logger" "clicking D after two message boxes"
+
 e2e_quorvane_alive || e2e_fail "the program died"
 echo PASS
