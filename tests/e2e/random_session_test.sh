@@ -314,13 +314,7 @@ e2e_wait_until "$E2E_TIMEOUT" e2e_has_lines "$log" '^press [aA] ' $((before + 1)
 
 # Nothing held, nothing unpaired, nothing lost, nothing leaking.
 sleep 0.3
-held=$("$E2E_TOOLS_DIR/quorvane_xprobe" held-keys) || e2e_fail "cannot read the server's keymap"
-[[ -z "$held" ]] || e2e_fail "keys still held down on the X server: $(paste -sd, <<<"$held")"
-unpaired=$(awk '
-    $1 == "press" { open[$2]++ }
-    $1 == "release" { open[$2]-- }
-    END { for (k in open) if (open[k] != 0) print k, open[k] }' "$log")
-[[ -z "$unpaired" ]] || e2e_fail "presses without their release (keysym, count): $(paste -sd, <<<"$unpaired")"
+e2e_expect_no_key_left_down "$log"
 [[ "$(e2e_setting startupq qstrup)" == 1 ]] \
     || e2e_fail "the stored start-up answer is gone: $(cat "$(e2e_settings_file)")"
 e2e_quorvane_alive || e2e_fail "the program died"

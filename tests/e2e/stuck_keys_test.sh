@@ -54,13 +54,7 @@ done
 sleep 0.5
 presses=$(key_presses)
 ((presses == typing_keys)) || e2e_fail "$presses key presses arrived for $typing_keys clicks on typing keys"
-held=$("$E2E_TOOLS_DIR/quorvane_xprobe" held-keys) || e2e_fail "cannot read the server's keymap"
-[[ -z "$held" ]] || e2e_fail "keys still held down on the X server: $(paste -sd, <<<"$held")"
-unpaired=$(awk '
-    $1 == "press" { open[$2]++ }
-    $1 == "release" { open[$2]-- }
-    END { for (k in open) if (open[k] != 0) print k, open[k] }' "$log")
-[[ -z "$unpaired" ]] || e2e_fail "presses without their release (keysym, count): $(paste -sd, <<<"$unpaired")"
+e2e_expect_no_key_left_down "$log"
 e2e_quorvane_alive || e2e_fail "the program died"
 e2e_window_viewable "$QUORVANE_WINDOW" || e2e_fail "the keyboard window is gone"
 echo "PASS: $typing_keys typing keys and $((166 - typing_keys)) modifier clicks, nothing held"
