@@ -56,10 +56,12 @@ public:
     void takeFocus(QWidget* topLevel) override {
         const Window ours = windowOf(topLevel);
         if (ours == None) return;
-        // Only another application's window is a target to hand back to: when
-        // ours, one of our message boxes, or the window manager's own window
+        // Only another application's window on screen is a target to hand back
+        // to: when ours, one of our message boxes (also one just closed that
+        // the window manager still names), or the window manager's own window
         // is active, the earlier target stays.
-        if (const Window active = activeWindow(); active != None && !isOurs(active) && isClient(active)) {
+        if (const Window active = activeWindow();
+            active != None && windowUsable(active, false) && !isOurs(active) && isClient(active)) {
             previous_ = active;
         }
         XSetInputFocus(display_, ours, RevertToParent, CurrentTime);
@@ -75,7 +77,7 @@ public:
         // The focus is ours, or parked where no application gets keys: the
         // window manager does that when our message box closes, since our
         // window refuses the focus.
-        if (!belongsTo(focus, ours) && !focusParked(focus)) return;
+        if (!isOurs(focus) && !focusParked(focus)) return;
         const bool viaWindowManager = ewmhWindowManager();
         if (!windowUsable(target, viaWindowManager)) return;
         if (viaWindowManager) {
@@ -166,10 +168,11 @@ private:
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
 
-    // No application has the focus: it is nowhere, on the root, or on a window
-    // the window manager lists as no client of its own.
+    // No application has the focus: it is nowhere, on the root, on a window no
+    // longer on screen (one of our message boxes just closed, before the window
+    // manager catches up), or on a window the window manager lists as no client.
     bool focusParked(Window focus) const {
-        if (focus == None || focus == root_) return true;
+        if (focus == None || focus == root_ || !windowUsable(focus, false)) return true;
         return ewmhWindowManager() && !isClient(focus);
     }
 
