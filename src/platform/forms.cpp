@@ -19,6 +19,14 @@ int twipsToPixels(double twips, double twipsPerPixel) {
     return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
 }
 
+QRect pixelRect(TwipsPerPixel tpp, double left, double top, double width, double height) {
+    const int x = twipsToPixels(left, tpp.x);
+    const int y = twipsToPixels(top, tpp.y);
+    const int right = twipsToPixels(left + width, tpp.x);
+    const int bottom = twipsToPixels(top + height, tpp.y);
+    return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
+}
+
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 FormControl::FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height)
@@ -80,12 +88,7 @@ void FormControl::setTwipsPerPixel(TwipsPerPixel tpp) {
 
 void FormControl::apply() {
     if (!widget_) return;
-    // Edges are rounded, not sizes, so that keys laid edge to edge in twips stay edge to edge.
-    const int x = twipsToPixels(left_, tpp_.x);
-    const int y = twipsToPixels(top_, tpp_.y);
-    const int right = twipsToPixels(double(left_) + width_, tpp_.x);
-    const int bottom = twipsToPixels(double(top_) + height_, tpp_.y);
-    widget_->setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
+    widget_->setGeometry(pixelRect(tpp_, left_, top_, width_, height_));
 }
 
 }  // namespace quorvane

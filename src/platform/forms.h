@@ -19,6 +19,10 @@ TwipsPerPixel screenTwipsPerPixel(const QWidget* widget = nullptr);
 // Nearest whole pixel, halves to the even number.
 int twipsToPixels(double twips, double twipsPerPixel);
 
+// The pixel rectangle of a place in twips; edges are rounded, not sizes, so
+// that controls laid edge to edge in twips stay edge to edge.
+QRect pixelRect(TwipsPerPixel tpp, double left, double top, double width, double height);
+
 // Lets pending window events run, handlers included, from inside a handler.
 void DoEvents();
 

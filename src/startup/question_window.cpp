@@ -33,7 +33,7 @@ Form2::Form2(Form1& keyboard, SettingsStore* settings, Desktop* desktop)
     setFont(formFont());
     const TwipsPerPixel tpp = screenTwipsPerPixel(this);
     auto place = [tpp](QWidget* widget, float left, float top, float width, float height) {
-        FormControl(widget, tpp, left, top, width, height);
+        widget->setGeometry(pixelRect(tpp, left, top, width, height));
     };
     setFixedSize(twipsToPixels(kWidth, tpp.x), twipsToPixels(kHeight, tpp.y));
 
@@ -74,10 +74,8 @@ void Form2::paintEvent(QPaintEvent*) {
     const TwipsPerPixel tpp = screenTwipsPerPixel(this);
     for (const Outline& outline : {kShape1, kShape2}) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), outline.lineWidth));
-        const int left = twipsToPixels(outline.left, tpp.x);
-        const int top = twipsToPixels(outline.top, tpp.y);
-        painter.drawRect(left, top, twipsToPixels(outline.left + outline.width, tpp.x) - left - 1,
-                         twipsToPixels(outline.top + outline.height, tpp.y) - top - 1);
+        // QPainter's outline of a rectangle covers one pixel more each way.
+        painter.drawRect(pixelRect(tpp, outline.left, outline.top, outline.width, outline.height).adjusted(0, 0, -1, -1));
     }
 }
 
