@@ -6,7 +6,8 @@ BUILD_DIR="${QUORVANE_BUILD_DIR:-$QUORVANE_ROOT/build}"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libxtst-dev libx11-dev libxext-dev
                 libgtest-dev fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick locales
+               desktop-file-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -24,6 +25,14 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# A comma-decimal locale, so that number reading is tested where the decimal
+# separator is not a point.
+ensure_test_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return 0
+    echo "Generating the de_DE.UTF-8 locale"
+    as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 }
 
 configure_and_build() {

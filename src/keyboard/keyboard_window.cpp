@@ -135,6 +135,8 @@ void Form1::buildPanels() {
     combo1_ = new QComboBox(configuration);
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is taken as typed: inline completion would turn "A" into "ALL".
+    combo1_->setCompleter(nullptr);
     combo1_->setMaxVisibleItems(20);
     inPanel(text1_, 120, 480, 615, 285);
     inPanel(text2_, 840, 480, 615, 285);
@@ -279,7 +281,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::Form_Unload() {
     if (unloading_) return;
     unloading_ = true;
-    if (form2_) form2_->close();
+    if (form2_) form2_->closeWithProgram();
     hide();
     // Nothing of the program outlives its keyboard window.
     QCoreApplication::exit(0);

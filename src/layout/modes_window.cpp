@@ -68,6 +68,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         FormControl* control = movableControlOf(watched);
         if (!control || control->dragMode() != DragMode::Automatic || mouse->button() != Qt::LeftButton)
             return false;
+        // A press a label or a radio button lets through reaches its panel too;
+        // only the panel's bare background drags it.
+        if (auto* panel = qobject_cast<QWidget*>(watched);
+            panel && panel->childAt(mouse->position().toPoint()) != nullptr)
+            return false;
         // Automatic drag mode: the press starts a drag instead of a click.
         dragging_ = control;
         return true;

@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace quorvane {
@@ -35,6 +37,19 @@ public:
     }
 
     bool fileExists(const QString& path) const override { return QFileInfo(path).isFile(); }
+
+    bool writeFile(const QString& path, const QByteArray& contents) override {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (file.write(contents) != contents.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    }
+
+    QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
 };
 
 }  // namespace

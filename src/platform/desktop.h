@@ -1,6 +1,7 @@
 #pragma once
 // The desktop around the program: its default handler for addresses, the
 // environment, and copying a file.
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -16,6 +17,10 @@ public:
     // Replaces an existing file at `to`, creating its folder; false when nothing was copied.
     virtual bool copyFile(const QString& from, const QString& to) = 0;
     virtual bool fileExists(const QString& path) const = 0;
+    // Writes `contents` whole or not at all, creating the folder; false when nothing was written.
+    virtual bool writeFile(const QString& path, const QByteArray& contents) = 0;
+    // The absolute path of the running program.
+    virtual QString executablePath() const = 0;
 };
 
 std::unique_ptr<Desktop> makeDesktop();

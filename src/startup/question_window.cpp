@@ -1,6 +1,7 @@
 #include "startup/question_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -69,6 +70,18 @@ void Form2::showEvent(QShowEvent* event) {
     command1_->setFocus();
 }
 
+void Form2::closeEvent(QCloseEvent* event) {
+    // Closed by the window manager, the question would leave the program
+    // running with no window at all; it goes away through its buttons.
+    if (programEnding_) event->accept();
+    else event->ignore();
+}
+
+void Form2::closeWithProgram() {
+    programEnding_ = true;
+    close();
+}
+
 void Form2::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const TwipsPerPixel tpp = screenTwipsPerPixel(this);
@@ -85,12 +98,13 @@ void Form2::saveAnswer() {
 }
 
 void Form2::Command1_Click() {
-    // Every step runs whatever the copy did; nothing is reported.
-    if (desktop_) copyShortcutToStartUp(*desktop_);
+    // Nothing is reported, but an answer is stored only when the entry is in
+    // place, so that a failed set-up asks again at the next start.
+    const bool entryInPlace = desktop_ && copyShortcutToStartUp(*desktop_);
     hide();
     keyboard_.show();
     check1_->setChecked(true);
-    saveAnswer();
+    if (entryInPlace) saveAnswer();
 }
 
 void Form2::Command2_Click() {

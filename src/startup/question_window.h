@@ -17,6 +17,9 @@ class Form2 : public QWidget {
 public:
     Form2(Form1& keyboard, SettingsStore* settings, Desktop* desktop);
 
+    // Closes the question as the program ends; any other close request is refused.
+    void closeWithProgram();
+
     void Command1_Click();  // Yes
     void Command2_Click();  // No
 
@@ -28,6 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void saveAnswer();
@@ -39,6 +43,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QCheckBox* check1_ = nullptr;
+    bool programEnding_ = false;
 };
 
 }  // namespace quorvane

@@ -28,7 +28,9 @@ bool copyShortcutToStartUp(Desktop& desktop) {
         const QString from = QString::fromStdString(candidate);
         if (desktop.fileExists(from)) return desktop.copyFile(from, QString::fromStdString(target));
     }
-    return false;
+    // Not installed (run from its build folder, say): an entry for this very program.
+    const std::optional<std::string> entry = ownAutostartEntry(desktop.executablePath().toStdString());
+    return entry && desktop.writeFile(QString::fromStdString(target), QByteArray::fromStdString(*entry));
 }
 
 }  // namespace quorvane

@@ -17,8 +17,9 @@ class SettingsStore;
 // for it; returns whether it did. Does not wait for the answer.
 bool CheckStartUpQ(Form1& form, SettingsStore* settings);
 
-// Copies the program's installed desktop entry into the user's autostart folder.
-// Failures are not reported; returns whether a copy was made.
+// Copies the program's installed desktop entry into the user's autostart
+// folder, or, when none is installed, writes one that runs this very program.
+// Returns whether the autostart entry is in place.
 bool copyShortcutToStartUp(Desktop& desktop);
 
 }  // namespace quorvane

@@ -58,7 +58,61 @@ std::string xdgFolder(std::string_view variable, std::string_view home, std::str
     return isAbsolute(variable) ? std::string(variable) : joinPath(home, fallback);
 }
 
+// What the installed menu entry says of the program, repeated in the entry written for it.
+constexpr std::string_view kEntryName = "Quorvane";
+constexpr std::string_view kEntryComment = "Type into any application with the mouse";
+constexpr std::string_view kEntryIcon = "quorvane";
+
+// Characters that make an Exec argument need quotes.
+constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
+// Characters that need a backslash inside the quotes.
+constexpr std::string_view kEscapedInQuotes = "\"`$\\";
+
+bool isEntryPath(std::string_view path) {
+    if (!isAbsolute(path)) return false;
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// The string type's own escape: a backslash is written twice.
+std::string escapeString(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace
+
+std::optional<std::string> desktopEntryExecValue(std::string_view path) {
+    if (!isEntryPath(path)) return std::nullopt;
+    const bool quoted = path.find_first_of(kReservedInExec) != std::string_view::npos;
+    std::string argument;
+    if (quoted) argument += '"';
+    for (const char c : path) {
+        if (quoted && kEscapedInQuotes.find(c) != std::string_view::npos) argument += '\\';
+        if (c == '%') argument += '%';
+        argument += c;
+    }
+    if (quoted) argument += '"';
+    return escapeString(argument);
+}
+
+std::optional<std::string> ownAutostartEntry(std::string_view executablePath) {
+    const std::optional<std::string> exec = desktopEntryExecValue(executablePath);
+    if (!exec) return std::nullopt;
+    std::string entry = "[Desktop Entry]\nType=Application\n";
+    entry += "Name=" + std::string(kEntryName) + "\n";
+    entry += "Comment=" + std::string(kEntryComment) + "\n";
+    entry += "Exec=" + *exec + "\n";
+    entry += "TryExec=" + escapeString(executablePath) + "\n";
+    entry += "Icon=" + std::string(kEntryIcon) + "\n";
+    entry += "Terminal=false\n";
+    return entry;
+}
 
 bool shouldAskStartUpQuestion(std::string_view storedValue) {
     return readStoredNumber(storedValue) != StoredNumber::NonZero;

@@ -69,14 +69,15 @@ e2e_window_manager_ready() {
 # has no key bindings and keeps the usual click-to-focus, bound only where
 # openbox passes the click on to the window (a plain press bound in the
 # "Frame" context would keep it from the application).
+# E2E_OPENBOX_KEYBINDS adds openbox <keybind> elements for a test that needs them.
 e2e_write_openbox_config() {
-    cat >"$1" <<'XML'
+    cat >"$1" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
+  <keyboard>${E2E_OPENBOX_KEYBINDS:-}</keyboard>
   <mouse>
     <context name="Titlebar">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>

@@ -121,6 +121,7 @@ declare -A QUORVANE_CONTROLS=(
     [Minimize]="1080 3600 1575 375"
     [Exit]="2760 3600 1575 375"
     [HeightBox]="4680 3480 615 285"
+    [KeySelector]="6120 3480 975 315"
     [SetDefaults]="7440 2760 1095 255"
     [Locked]="7440 3120 975 255"
     [Moveable]="7440 3360 1095 255"

@@ -16,6 +16,8 @@ QUORVANE_PROGRAM="$prefix/bin/quorvane"
 installed_entry="$prefix/share/applications/quorvane.desktop"
 [[ -x "$QUORVANE_PROGRAM" && -f "$installed_entry" ]] || e2e_fail "the install put no program or no desktop entry under $prefix"
 
+# Alt+F4 closes the focused window, as openbox does out of the box.
+E2E_OPENBOX_KEYBINDS='<keybind key="A-F4"><action name="Close"/></keybind>'
 e2e_start_x
 export XDG_DATA_DIRS="$prefix/share"
 autostart_entry="$XDG_CONFIG_HOME/autostart/quorvane.desktop"
@@ -103,4 +105,18 @@ expect_stored "No with the box ticked" 1
 [[ ! -e "$autostart_entry" ]] || e2e_fail "No with the box ticked put an autostart entry in place"
 e2e_stop_quorvane
 expect_no_question "the start after No with the box ticked"
+e2e_stop_quorvane
+
+# --- The window manager's close (Alt+F4) leaves the question up; No still works.
+forget_everything
+expect_question "a start before Alt+F4"
+e2e_focus_window "$question"
+xdotool key alt+F4 || e2e_fail "xdotool could not press Alt+F4"
+sleep 1
+question_shown || e2e_fail "Alt+F4 closed the question window"
+e2e_quorvane_alive || e2e_fail "Alt+F4 on the question ended the program"
+[[ -z "$(keyboard_window)" ]] || e2e_fail "Alt+F4 on the question showed the keyboard"
+click_in_question "${no_button[@]}"
+expect_keyboard_after_answer "No after Alt+F4"
+expect_stored "No after Alt+F4" 0
 echo PASS

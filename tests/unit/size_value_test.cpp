@@ -98,7 +98,8 @@ TEST(SizeValue, DecimalPointIsTheSameUnderACommaLocale) {
             break;
         }
     }
-    if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
+    // ./test generates de_DE.UTF-8, so a missing locale is a broken set-up, not a reason to skip.
+    ASSERT_TRUE(switched) << "no comma-decimal locale installed";
     expectReadsAsTable();
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +100,51 @@ TEST(StartupRules, DesktopEntryIsLookedForInTheUsersDataFolderFirst) {
         EXPECT_EQ(desktopEntryCandidates(c.dataHome, c.dataDirs, "/home/ann"), c.expected)
             << '"' << c.dataHome << "\" \"" << c.dataDirs << '"';
     }
+}
+
+struct ExecCase {
+    std::string_view path;
+    std::optional<std::string_view> exec;  // as written in the file
+};
+
+// Quoted only when needed; inside quotes " ` $ \ get a backslash, every % is
+// doubled, and then the string type's escape doubles each backslash.
+const ExecCase kExecCases[] = {
+    {"/usr/bin/quorvane", "/usr/bin/quorvane"},
+    {"/home/ann/my programs/quorvane", R"("/home/ann/my programs/quorvane")"},
+    {"/opt/100%/quorvane", "/opt/100%%/quorvane"},
+    {"/opt/a$b/quorvane", R"("/opt/a\\$b/quorvane")"},
+    {"/opt/say \"hi\"/quorvane", R"("/opt/say \\"hi\\"/quorvane")"},
+    {"/opt/back\\slash/q", R"("/opt/back\\\\slash/q")"},
+    {"/opt/it's/q", R"("/opt/it's/q")"},
+    {"/opt/é ü/quorvane", "\"/opt/é ü/quorvane\""},
+    {"relative/quorvane", std::nullopt},
+    {"", std::nullopt},
+    {"/opt/new\nline/q", std::nullopt},
+};
+
+TEST(AutostartEntry, ExecValueQuotesAndEscapesAsTheDesktopEntrySpecificationSays) {
+    for (const ExecCase& c : kExecCases) {
+        EXPECT_EQ(desktopEntryExecValue(c.path), c.exec) << c.path;
+    }
+}
+
+TEST(AutostartEntry, WrittenEntriesPassDesktopFileValidate) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorvane-entry-test";
+    std::filesystem::create_directories(folder);
+    for (const ExecCase& c : kExecCases) {
+        const std::optional<std::string> entry = ownAutostartEntry(c.path);
+        ASSERT_EQ(entry.has_value(), c.exec.has_value()) << c.path;
+        if (!entry) continue;
+        EXPECT_NE(entry->find("\nExec=" + std::string(*c.exec) + "\n"), std::string::npos) << *entry;
+        EXPECT_NE(entry->find("\nName=Quorvane\n"), std::string::npos);
+        EXPECT_NE(entry->find("\nIcon=quorvane\n"), std::string::npos);
+        const std::filesystem::path file = folder / "quorvane.desktop";
+        std::ofstream(file, std::ios::trunc) << *entry;
+        const std::string command = "desktop-file-validate '" + file.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << c.path << "\n" << *entry;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

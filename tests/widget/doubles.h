@@ -80,7 +80,16 @@ public:
         return true;
     }
     bool fileExists(const QString& path) const override { return existing.contains(path); }
+    bool writeFile(const QString& path, const QByteArray& contents) override {
+        if (!writable) return false;
+        written[path] = contents;
+        return true;
+    }
+    QString executablePath() const override { return program; }
     QStringList opened;
+    std::map<QString, QByteArray> written;
+    bool writable = true;
+    QString program = QStringLiteral("/home/ada/src/quorvane/build/src/quorvane");
     std::map<QString, QString> variables;
     QStringList existing;
     std::vector<std::pair<QString, QString>> copies;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 
 #include "doubles.h"
 #include "keyboard/key_button.h"
+#include <QLabel>
+#include <map>
 
 namespace quorvane {
 namespace {
@@ -38,6 +41,50 @@ TEST(KeySelectorList, HoldsTheEntriesInOrderWithNothingChosen) {
     EXPECT_EQ(combo->itemText(77), "Right");
     EXPECT_EQ(combo->currentText(), "");
     EXPECT_TRUE(combo->isEditable());
+}
+
+// What a user types into the selector names the key, never a longer list entry
+// that merely starts with it.
+TEST(KeySelectorTyping, TypedTextSelectsTheKeyItNames) {
+    struct Case {
+        const char* typed;
+        KeyIndex key;
+    };
+    // Captions compare with their letter case, so "f1" names no key at all
+    // (completed, it would have become "F1").
+    constexpr KeyIndex kNone = -1;
+    for (const Case& c : {Case{"A", 0}, Case{"ALT", 49}, Case{"SHT", 51}, Case{"f1", kNone}}) {
+        SCOPED_TRACE(c.typed);
+        Rig rig;
+        auto form = rig.loaded();
+        std::map<KeyIndex, float> before;
+        for (const KeyInfo& key : everyKey()) before[key.index] = form->keyControl(key.index)->Height();
+        QLineEdit* selector = form->Combo1()->lineEdit();
+        QTest::mouseClick(selector, Qt::LeftButton);
+        // What the real activation does after that click: the window and the box get the focus.
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        selector->setFocus();
+        ASSERT_TRUE(selector->hasFocus());
+        QTest::keyClicks(selector, c.typed);
+        EXPECT_EQ(form->Combo1()->currentText(), QString::fromUtf8(c.typed));
+        form->Text1()->selectAll();
+        QTest::keyClicks(form->Text1(), "500");
+        for (const KeyInfo& key : everyKey())
+            EXPECT_EQ(form->keyControl(key.index)->Height(), key.index == c.key ? 500 : before[key.index]) << key.index;
+        EXPECT_TRUE(rig.messages.shown.isEmpty());
+    }
+}
+
+TEST(KeySelectorTyping, PickingFromTheListStillSelects) {
+    Rig rig;
+    auto form = rig.loaded();
+    const float otherAltWidth = form->keyControl(49)->Width();
+    form->Combo1()->setCurrentIndex(form->Combo1()->findText("ALT1"));
+    form->Text2()->selectAll();
+    QTest::keyClicks(form->Text2(), "600");
+    EXPECT_EQ(form->keyControl(47)->Width(), 600);
+    EXPECT_EQ(form->keyControl(49)->Width(), otherAltWidth);
 }
 
 TEST(Sizing, TypingIntoHeightResizesTheSelectedKeyAtEveryChange) {
@@ -217,6 +264,40 @@ TEST(Modes, PanelsDragWithTheirContentsAndTheirButtonsStillWork) {
     QTest::mouseClick(form->commandButton(15), Qt::LeftButton);
     EXPECT_EQ(form->Frame3().Left(), 959);
     EXPECT_EQ(form->keyControl(0)->dragMode(), DragMode::Automatic);
+}
+
+// In Moveable mode the panels' labels and the blank part of their radio
+// buttons are part of the controls, not of the panel's background.
+TEST(Modes, PressesOnControlsInsidePanelsNeverDragThePanel) {
+    Rig rig;
+    auto form = rig.loaded();
+    ASSERT_TRUE(shownMoveable(*form));
+    for (FormControl* panel : {&form->Frame1(), &form->Frame2(), &form->Frame3()}) panel->setDragMode(DragMode::Automatic);
+    std::vector<QWidget*> controls;
+    for (FormControl* panel : {&form->Frame1(), &form->Frame2(), &form->Frame3()})
+        for (QWidget* child : panel->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            // A press on the selector opens its list, which takes the press in any case.
+            if (!qobject_cast<QComboBox*>(child)) controls.push_back(child);
+    ASSERT_EQ(controls.size(), 16u);
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        QWidget* panel = control->parentWidget();
+        const QPoint before = panel->pos();
+        // The control's far right end: blank on a radio button, empty text area on a label.
+        const QPoint press(control->width() - 2, control->height() / 2);
+        QTest::mousePress(control, Qt::LeftButton, {}, press);
+        const QPoint target = control->mapFrom(form->clientArea(), QPoint(4, 10));
+        QTest::mouseMove(control, target);
+        QTest::mouseRelease(control, Qt::LeftButton, {}, target);
+        EXPECT_EQ(panel->pos(), before);
+    }
+    // The panels' bare background still drags them.
+    QWidget* panel = form->Frame2().widget();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
+    const QPoint target = panel->mapFrom(form->clientArea(), QPoint(4, 10));
+    QTest::mouseMove(panel, target);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, target);
+    EXPECT_EQ(panel->pos(), QPoint(4, 10));
 }
 
 }  // namespace

@@ -86,14 +86,44 @@ TEST(StartUpQuestion, YesCopiesTheInstalledEntryIntoAutostart) {
     EXPECT_EQ(rig.desktop.copies[0].second, "/home/ada/.config/autostart/quorvane.desktop");
 }
 
-TEST(StartUpQuestion, YesWithoutAnInstalledEntryCopiesNothingShowsNothingAndStillStores) {
+TEST(StartUpQuestion, YesWithoutAnInstalledEntryWritesOneForThisProgram) {
     Rig rig(false);
     rig.desktop.variables = {{"HOME", "/home/ada"}};
     auto form = rig.loaded();
     form->questionWindow()->Command1_Click();
     EXPECT_TRUE(rig.desktop.copies.empty());
+    ASSERT_EQ(rig.desktop.written.size(), 1u);
+    const auto& [path, entry] = *rig.desktop.written.begin();
+    EXPECT_EQ(path, "/home/ada/.config/autostart/quorvane.desktop");
+    EXPECT_TRUE(entry.contains("\nExec=/home/ada/src/quorvane/build/src/quorvane\n"));
     EXPECT_TRUE(rig.messages.shown.isEmpty());
     EXPECT_EQ(answer(rig), "1");
+}
+
+// A set-up that could not be made is not reported as made: the question comes again.
+TEST(StartUpQuestion, YesThatCannotSetAnythingUpLeavesTheAnswerAsItWas) {
+    for (const char* stored : {"<none>", "0"}) {
+        Rig rig(false);
+        if (std::string(stored) != "<none>") rig.settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", stored);
+        rig.desktop.variables = {{"HOME", "/home/ada"}};
+        rig.desktop.writable = false;
+        auto form = rig.loaded();
+        form->questionWindow()->Command1_Click();
+        EXPECT_TRUE(rig.messages.shown.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(answer(rig), stored);
+        EXPECT_NE(rig.loaded()->questionWindow(), nullptr);
+    }
+}
+
+TEST(StartUpQuestion, CloseRequestsFromTheWindowManagerAreRefused) {
+    Rig rig(false);
+    auto form = rig.loaded();
+    Form2* question = form->questionWindow();
+    EXPECT_FALSE(question->close());
+    EXPECT_TRUE(question->isVisible());
+    QTest::mouseClick(question->noButton(), Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST(StartUpQuestion, StoredValuesAreReadAsNumbers) {
