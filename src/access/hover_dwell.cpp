@@ -33,7 +33,8 @@ void HoverDwell::pointerEntered(Target target) {
     if (target == kNoTarget || target == pointerOn_) return;
     endDwell();
     pointerOn_ = target;
-    visitSpent_ = false;
+    // Only an enter starts a dwell, so a visit that fired or was cancelled
+    // stays spent until the pointer leaves and comes back.
     if (isArmed()) startDwell();
 }
 
@@ -41,15 +42,11 @@ void HoverDwell::pointerLeft(Target target) {
     if (target == kNoTarget || target != pointerOn_) return;
     endDwell();
     pointerOn_ = kNoTarget;
-    visitSpent_ = false;
 }
 
 void HoverDwell::pointerPressed() { cancel(); }
 
-void HoverDwell::cancel() {
-    endDwell();
-    if (pointerOn_ != kNoTarget) visitSpent_ = true;
-}
+void HoverDwell::cancel() { endDwell(); }
 
 bool HoverDwell::isDwelling() const { return delayTimer_->isActive(); }
 
@@ -60,7 +57,6 @@ double HoverDwell::progress() const {
 }
 
 void HoverDwell::startDwell() {
-    if (visitSpent_) return;
     dwellStart_ = time_.now();
     delayTimer_->start(delay_);
     frameTimer_->start(kFrameInterval);
@@ -79,7 +75,6 @@ void HoverDwell::onDelayPassed() {
     // All state settles before the click runs, as the click may hide the
     // window or change the mode, which comes back here.
     endDwell();
-    visitSpent_ = true;
     if (callbacks_.activate) callbacks_.activate(target);
 }
 

@@ -51,8 +51,8 @@ public:
     // A real press on the target: the click types, so this visit never
     // dwells again until the pointer leaves and comes back.
     void pointerPressed();
-    // The window hid, changed shape, started a drag...: ends a running dwell
-    // and spends the current visit.
+    // The window hid, changed shape, started a drag...: ends a running dwell;
+    // the current visit is spent.
     void cancel();
 
     bool isDwelling() const;
@@ -75,8 +75,6 @@ private:
     std::chrono::milliseconds delay_ = kHoverDelayDefault;
     std::chrono::milliseconds dwellStart_{};
     Target pointerOn_ = kNoTarget;
-    // The current visit has fired or was cancelled: no dwell until it ends.
-    bool visitSpent_ = false;
     bool enabled_ = false;
     bool locked_ = true;
 };
