@@ -1,0 +1,14 @@
+#include "access/repeatable_keys.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+bool isRepeatableKey(int index) {
+    if (!keyExists(index)) return false;
+    const auto key = static_cast<KeyIndex>(index);
+    return std::ranges::find(kModifierKeys, key) == kModifierKeys.end() &&
+           std::ranges::find(kLockKeys, key) == kLockKeys.end();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,13 @@
+#pragma once
+// The forms layer's twips per pixel at a zoom: controls keep their twips,
+// the window re-derives its pixels through FormControl::setTwipsPerPixel.
+#include "access/zoom.h"
+#include "platform/forms.h"
+
+namespace quorvane {
+
+inline TwipsPerPixel zoomedTwipsPerPixel(TwipsPerPixel screen, int zoomPercent) {
+    return {zoomedTwipsPerPixel(screen.x, zoomPercent), zoomedTwipsPerPixel(screen.y, zoomPercent)};
+}
+
+}  // namespace quorvane
