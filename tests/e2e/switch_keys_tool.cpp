@@ -2,6 +2,9 @@
 //   start SELECT [NEXT]   grab; prints "grabbed" or "error <reason> <key>: <text>"
 //   stop                  release; prints "stopped"
 //   destroy / create      drop the object (its destructor releases) / make a new one
+//   type TEXT             from now on, also type TEXT (key-sequence notation)
+//                         through the real key sender on every "select", as
+//                         choosing a key does
 //   quit
 // and prints "select" / "next" for every switch press. Output is flushed at once.
 #include <QCoreApplication>
@@ -15,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "platform/key_sender.h"
 #include "platform/switch_keys.h"
 
 namespace {
@@ -36,13 +40,19 @@ const char* reasonWord(SwitchKeyError::Reason reason) {
     return "?";
 }
 
+std::string typedOnSelect;
+std::unique_ptr<quorvane::KeySender> keySender;
+
 std::unique_ptr<quorvane::SwitchKeys> makeSwitches() {
     auto switches = quorvane::makeX11SwitchKeys();
     if (!switches) {
         say("no X11");
         std::exit(3);
     }
-    switches->onSelectPressed = [] { say("select"); };
+    switches->onSelectPressed = [] {
+        say("select");
+        if (!typedOnSelect.empty() && keySender) keySender->SendKeys(typedOnSelect, true);
+    };
     switches->onNextPressed = [] { say("next"); };
     return switches;
 }
@@ -52,6 +62,7 @@ std::unique_ptr<quorvane::SwitchKeys> makeSwitches() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
+    keySender = quorvane::makeXTestKeySender();
     auto switches = makeSwitches();
 
     std::string pending;
@@ -84,11 +95,16 @@ int main(int argc, char** argv) {
             } else if (command == "create") {
                 switches = makeSwitches();
                 say("created");
+            } else if (command == "type") {
+                typedOnSelect = select;
+                say("typing " + typedOnSelect);
             } else if (command == "quit") {
                 QCoreApplication::quit();
             }
         }
     });
     say("ready");
-    return app.exec();
+    const int status = app.exec();
+    keySender.reset();
+    return status;
 }
