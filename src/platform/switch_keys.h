@@ -1,0 +1,50 @@
+#pragma once
+// The switches of switch scanning: two keys of the X server ("select" and
+// "next") grabbed on the root window, so their presses reach this program
+// whatever window has the focus and never the application being typed into.
+// Grabbed only between start() and stop() (or the end of the object).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+struct SwitchKeyError {
+    enum class Reason {
+        NoDisplay,             // not running on X11
+        UnknownKey,            // the X server knows no key by that name
+        HeldByAnotherProgram,  // another client grabbed it first
+        SameKeyTwice,          // "select" and "next" are the same key
+    };
+    Reason reason;
+    std::string key;  // the key name as given
+};
+
+// One sentence for a message box, naming the key.
+std::string switchKeyErrorText(const SwitchKeyError& error);
+
+class SwitchKeys {
+public:
+    virtual ~SwitchKeys() = default;
+    // Grabs "select", and "next" unless it is empty (automatic scanning needs
+    // one switch, and grabbing a second key would take it from every
+    // application for nothing). All or nothing: after an error no key is
+    // grabbed. Starting again first releases the keys held so far.
+    virtual std::optional<SwitchKeyError> start(std::string_view selectKey, std::string_view nextKey) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+
+    // Called when a switch key goes up again: the key is grabbed while down, so
+    // keystrokes sent on the press would come back to us instead of reaching
+    // the application. Held down and repeating, a switch counts once.
+    std::function<void()> onSelectPressed;
+    std::function<void()> onNextPressed;
+};
+
+// On the X connection Qt already has open; nullptr when not on X11. Must go
+// before the application object does.
+std::unique_ptr<SwitchKeys> makeX11SwitchKeys();
+
+}  // namespace quorvane
