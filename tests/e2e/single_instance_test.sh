@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # One keyboard per user and display. A second start hands over to the running
 # keyboard and ends with status 0; the running one comes back on screen,
-# minimised by the window manager or by its own Minimize, without taking the
-# focus from the application being typed into. A copy on another X server is
+# minimised by the window manager or hidden in the notification area (trayer
+# here) by its own Minimize, without taking the focus from the application
+# being typed into. A copy on another X server is
 # another keyboard. A socket left behind by a copy killed with SIGKILL does not
 # keep the next start from running.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-e2e_start_typing_session
+command -v trayer >/dev/null || e2e_fail "trayer is not installed"
+e2e_require_tool quorvane_xprobe
+# The XEmbed notification area, not a StatusNotifier host over D-Bus.
+unset DBUS_SESSION_BUS_ADDRESS
+e2e_start_x
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
+    >"$E2E_TMP/trayer.out" 2>&1 &
+e2e_track $!
+tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
+e2e_wait_until "$E2E_TIMEOUT" tray_owned || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
+e2e_skip_startup_question
+e2e_start_keylog "$E2E_TMP/keylog.txt"
+e2e_start_quorvane
+e2e_expect_focus_on "$E2E_KEYLOG_WINDOW" "showing the keyboard"
 window=$QUORVANE_WINDOW
 first=$QUORVANE_PID
 socket="$XDG_RUNTIME_DIR/quorvane-$(id -u)-display-${DISPLAY#:}"
@@ -39,12 +53,15 @@ e2e_expect_focus_on "$E2E_KEYLOG_WINDOW" "after the second start"
 e2e_wait_for_settled_window "$window"
 e2e_expect_typed "a click after coming back" "a" e2e_click_key A
 
-# --- Minimised by its own Minimize (no notification area here).
+# --- Hidden in the notification area by its own Minimize.
+in_tray() { ! e2e_window_viewable "$window" && ! hidden_state; }
 e2e_click_control Minimize
-e2e_wait_until "$E2E_TIMEOUT" minimised || e2e_fail "Minimize did not minimise the keyboard"
-start_again "after Minimize"
-e2e_wait_until "$E2E_TIMEOUT" back || e2e_fail "the second start did not bring the keyboard back after Minimize"
+e2e_wait_until "$E2E_TIMEOUT" in_tray || e2e_fail "Minimize did not hide the keyboard in the notification area"
+start_again "hidden in the notification area"
+e2e_wait_until "$E2E_TIMEOUT" back || e2e_fail "the second start did not bring the keyboard back from the notification area"
 e2e_expect_focus_on "$E2E_KEYLOG_WINDOW" "after the start following Minimize"
+e2e_wait_for_settled_window "$window"
+e2e_expect_typed "a click after coming back from the notification area" "a" e2e_click_key A
 e2e_quorvane_alive || e2e_fail "the first keyboard died"
 
 # --- Another X server: another keyboard.
