@@ -44,15 +44,17 @@ QString instanceSocketFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists()) return runtime;
 
-    const uid_t user = getuid();
-    const QString folder = QStringLiteral("/tmp/quorvane-%1").arg(user);
+    // Anyone can make a folder under /tmp: use it only if it is ours and private.
+    const QString folder = QStringLiteral("/tmp/quorvane-%1").arg(getuid());
+    return isPrivateFolder(folder) ? folder : QString();
+}
+
+bool isPrivateFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     mkdir(name.constData(), 0700);  // may exist already; checked next
-    // Anyone can make a folder under /tmp: use it only if it is ours and private.
     struct stat info {};
-    if (lstat(name.constData(), &info) != 0) return {};
-    if (!S_ISDIR(info.st_mode) || info.st_uid != user || (info.st_mode & 077) != 0) return {};
-    return folder;
+    if (lstat(name.constData(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
 QString defaultInstanceSocketPath(const QString& display) {

@@ -19,6 +19,10 @@ QString instanceSocketPath(const QString& folder, const QString& user, const QSt
 // else, is a link, or others can read it).
 QString instanceSocketFolder();
 
+// Makes folder (mode 0700) unless it exists; true only when it is then a real
+// folder (not a link) owned by this user that nobody else can enter.
+bool isPrivateFolder(const QString& folder);
+
 // The socket for the user running this program on display; empty without a usable folder.
 QString defaultInstanceSocketPath(const QString& display);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
@@ -30,6 +31,25 @@ TEST(SingleInstanceName, OneServerPerUserAndXServer) {
     EXPECT_EQ(instanceSocketPath("/run/user/1000", "1000", ":1"), "/run/user/1000/quorvane-1000-display-1");
     EXPECT_NE(instanceSocketPath("/r", "1000", ":0"), instanceSocketPath("/r", "1001", ":0"));
     EXPECT_NE(instanceSocketPath("/r", "1000", ":0"), instanceSocketPath("/r", "1000", ":1"));
+}
+
+TEST(SingleInstanceFolder, OnlyAPrivateFolderOfOurOwnIsUsed) {
+    QTemporaryDir base;
+    const QString made = base.filePath("made");
+    EXPECT_TRUE(isPrivateFolder(made));
+    EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(isPrivateFolder(made)) << "a second look at our own folder";
+
+    const QString open = base.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther));
+    EXPECT_FALSE(isPrivateFolder(open));
+    ASSERT_TRUE(QFile::link(made, base.filePath("link")));
+    EXPECT_FALSE(isPrivateFolder(base.filePath("link")));
+    QFile file(base.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(isPrivateFolder(base.filePath("file")));
 }
 
 // A socket file with nothing behind it, as a copy killed with SIGKILL leaves;
