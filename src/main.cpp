@@ -1,16 +1,45 @@
 // Quorvane: an on-screen keyboard whose key clicks type into the application that has the focus.
 #include <QApplication>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/single_instance.h"
 
 #include "keyboard/keyboard_window.h"
 #include "platform/activation.h"
 #include "platform/desktop.h"
+#include "platform/display_check.h"
 #include "platform/ini_settings_store.h"
 #include "platform/key_sender.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
+#include "startup/question_window.h"
 #include "window/product_info.h"
 
+namespace {
+
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    using namespace quorvane;
+    // Answered before Qt connects to a display, so they work without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    switch (commandLine.action) {
+        case CommandLine::Action::ShowHelp:
+        case CommandLine::Action::ShowVersion: print(stdout, commandLine.text); return 0;
+        case CommandLine::Action::Refuse: print(stderr, commandLine.text); return kUsageExitStatus;
+        case CommandLine::Action::Run: break;
+    }
+    const QString display = displayToTry(commandLine.display);
+    if (const QString problem = displayProblem(display); !problem.isEmpty()) {
+        print(stderr, problem + QLatin1Char('\n'));
+        return 1;
+    }
+
     // Keystrokes go out through XTest, so the program runs on X11, under Wayland through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
@@ -19,7 +48,19 @@ int main(int argc, char* argv[]) {
     // The question window may be the only one shown; the program ends with the keyboard window alone.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    using namespace quorvane;
+    SingleInstance instance(defaultInstanceSocketPath(display));
+    const SingleInstance::Claim claim = instance.socketPath().isEmpty() ? SingleInstance::Claim::Unavailable
+                                                                        : instance.claim();
+    if (claim == SingleInstance::Claim::HandedOver) return 0;
+    if (claim == SingleInstance::Claim::NoAnswer) {
+        print(stderr, QStringLiteral("quorvane: %1.\n").arg(instance.problem()));
+        return 1;
+    }
+    if (claim == SingleInstance::Claim::Unavailable)
+        print(stderr, QStringLiteral("quorvane: a second start will open a second keyboard: %1\n")
+                          .arg(instance.problem().isEmpty() ? QStringLiteral("no private folder for the socket")
+                                                            : instance.problem()));
+
     IniSettingsStore settings(defaultSettingsPath());
     const std::unique_ptr<KeySender> sender = makeXTestKeySender();
     const std::unique_ptr<Activation> activation = makeX11Activation();
@@ -30,6 +71,14 @@ int main(int argc, char* argv[]) {
 
     Form1 keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(), desktop.get()});
     icon->onPress = [&keyboard](IconPress press) { keyboard.iconPressed(press == IconPress::Right); };
+    // Shown without the focus, as from the notification icon; a pending start-up question comes first.
+    QObject::connect(&instance, &SingleInstance::showRequested, &keyboard, [&keyboard] {
+        QWidget* question = keyboard.questionWindow();
+        QWidget* front = question && question->isVisible() ? question : &keyboard;
+        if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+        if (front == &keyboard) keyboard.iconPressed(false);
+        else front->raise();
+    });
     keyboard.Form_Load();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
+#include "window/help_page_window.h"
 #include "window/information_text.h"
 #include "window/product_info.h"
 
@@ -67,9 +68,7 @@ void Form1::ShowConfiguartionMenu_Click() { togglePanel(showConfiguartionMenu_, 
 void Form1::ShowMoveableMenu_Click() { togglePanel(showMoveableMenu_, frame1_); }
 
 void Form1::Command3_Click() {
-    if (services_.desktop)
-        services_.desktop->openUrl(QString::fromUtf8(product::kHelpAddress.data(),
-                                                     static_cast<qsizetype>(product::kHelpAddress.size())));
+    if (services_.desktop) services_.desktop->openUrl(helpPageAddress(*services_.desktop));
 }
 
 void Form1::Command7_Click() {

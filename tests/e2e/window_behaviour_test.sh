@@ -3,7 +3,8 @@
 # "KeysOnly" cuts the window down to its keys (the desktop shows through
 # between them) and a second click brings the full window back at its full
 # height; "Always on Top" puts the window above others without moving or
-# sizing it, and takes that back; "Help" opens the help address.
+# sizing it, and takes that back; "Help" opens the program's own help page
+# (from the build folder: the copy beside the program).
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 e2e_require_tool quorvane_xprobe
@@ -50,11 +51,13 @@ client_pixel() {
     "$probe" pixel $((ox + $1)) $((oy + $2)) || e2e_fail "cannot read the screen at client $1,$2"
 }
 
-# --- Help: the opener gets the help address.
+# --- Help: the opener gets the help page beside the program.
 e2e_click_control Help
 e2e_wait_until "$E2E_TIMEOUT" test -s "$opened" || e2e_fail "Help started no xdg-open"
-[[ "$(wc -l <"$opened")" == 1 && "$(cat "$opened")" == https://?* ]] \
-    || e2e_fail "Help handed xdg-open '$(paste -sd' ' "$opened")', expected one https:// address"
+help_page="file://$(dirname "$QUORVANE_PROGRAM")/help/index.html"
+[[ "$(wc -l <"$opened")" == 1 && "$(cat "$opened")" == "$help_page" ]] \
+    || e2e_fail "Help handed xdg-open '$(paste -sd' ' "$opened")', expected $help_page"
+grep -q '<title>Quorvane help</title>' "${help_page#file://}" || e2e_fail "no help page of ours at $help_page"
 
 # --- KeysOnly: no frame, a shape made of the keys, the desktop between them.
 shape_of_window | grep -qx unshaped || e2e_fail "the full window is shaped from the start"
