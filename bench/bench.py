@@ -416,7 +416,7 @@ CLICK_PATH = [
     ("  backing store flush (QWidgetRepaintManager::flush)", r"^QWidgetRepaintManager::flush\("),
     ("the key's action (Form1::Command1_Click)", r"quorvane::Form1::Command1_Click\("),
     ("  modifier marks (Form1::CheckType)", r"quorvane::Form1::CheckType\("),
-    ("  typing (XTestKeySender::SendKeys)", r"XTestKeySender::SendKeys\("),
+    ("  typing (XTestKeySender::sendKeys)", r"XTestKeySender::sendKeys\("),
     ("    keymap search (Keymap::find)", r"Keymap::find\("),
     ("    XkbGetState", r"^XkbGetState$"),
     ("    XSync", r"^XSync$"),

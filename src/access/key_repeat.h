@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "access/auto_repeat.h"
+#include "platform/auto_repeat.h"
 #include "access/time_source.h"
 #include "keyboard/key_table.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <array>
 
-#include "window/product_info.h"
+#include "common/product_info.h"
 
 namespace quorvane {
 namespace {

@@ -1,4 +1,5 @@
 #include "keyboard/key_button.h"
+#include "widgets/qt_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +20,7 @@ QFont smallKeyFont() {
 KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
     : QPushButton(parent),
       index_(key.index),
-      caption_(QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()))),
+      caption_(toQString(key.caption)),
       arrow_(key.arrow) {
     // Keys never take the keyboard focus: it stays with the application typed into.
     setFocusPolicy(Qt::NoFocus);

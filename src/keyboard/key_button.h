@@ -12,7 +12,7 @@ class KeyButton : public QPushButton {
 public:
     KeyButton(const KeyInfo& key, QWidget* parent);
 
-    KeyIndex Index() const { return index_; }
+    KeyIndex index() const { return index_; }
     QString caption() const { return caption_; }
     Arrow arrow() const { return arrow_; }
 

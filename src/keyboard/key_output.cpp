@@ -1,4 +1,5 @@
 #include "keyboard/key_output.h"
+#include "common/ascii.h"
 
 #include <array>
 
@@ -12,12 +13,11 @@ struct Prefix {
 
 // Applied in this order, each in front of the last: Ctrl ends up outermost.
 constexpr std::array<Prefix, 3> kPrefixes{{
-    {&ModifierState::fShift, '+'},
-    {&ModifierState::fAlt, '%'},
-    {&ModifierState::fCtrl, '^'},
+    {&ModifierState::shiftArmed, '+'},
+    {&ModifierState::altArmed, '%'},
+    {&ModifierState::ctrlArmed, '^'},
 }};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -30,8 +30,8 @@ std::string buildOutput(ModifierState& state, KeyIndex index) {
             pending = false;
         }
     }
-    if (state.fCaps) {
-        for (char& c : output) c = upper(c);
+    if (state.capsLock) {
+        for (char& c : output) c = asciiUpper(c);
     }
     return output;
 }

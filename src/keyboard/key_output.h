@@ -7,7 +7,7 @@
 
 namespace quorvane {
 
-// Consumes the pending modifiers that the output uses. Call after CheckType.
+// Consumes the pending modifiers that the output uses. Call after ModifierState::track.
 std::string buildOutput(ModifierState& state, KeyIndex index);
 
 }  // namespace quorvane

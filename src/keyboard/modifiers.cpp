@@ -23,31 +23,32 @@ constexpr std::array<ModifierKey, 6> kModifierTable{{
 
 bool& flagOf(ModifierState& state, ModifierFlag flag) {
     switch (flag) {
-    case ModifierFlag::Shift: return state.fShift;
-    case ModifierFlag::Ctrl: return state.fCtrl;
-    case ModifierFlag::Alt: return state.fAlt;
+    case ModifierFlag::Shift: return state.shiftArmed;
+    case ModifierFlag::Ctrl: return state.ctrlArmed;
+    case ModifierFlag::Alt: return state.altArmed;
     }
-    return state.fShift;  // unreachable
+    return state.shiftArmed;  // unreachable
 }
 
 }  // namespace
 
-KeyIndex CheckType(ModifierState& state, KeyIndex IndexInt) {
-    const auto modifier = std::ranges::find(kModifierTable, IndexInt, &ModifierKey::index);
+KeyIndex ModifierState::track(KeyIndex index) {
+    ModifierState& state = *this;
+    const auto modifier = std::ranges::find(kModifierTable, index, &ModifierKey::index);
     if (modifier != kModifierTable.end()) {
         // The flag follows the key of the pair clicked last; each key keeps its own mark.
-        bool& mark = state.bold[IndexInt];
+        bool& mark = state.bold[index];
         mark = !mark;
         flagOf(state, modifier->flag) = mark;
     } else {
         for (const KeyIndex key : kModifierKeys) state.bold[key] = false;
     }
-    if (IndexInt == kCapsLockKey) {
+    if (index == kCapsLockKey) {
         bool& mark = state.bold[kCapsLockKey];
         mark = !mark;
-        state.fCaps = mark;
+        state.capsLock = mark;
     }
-    return IndexInt;
+    return index;
 }
 
 }  // namespace quorvane

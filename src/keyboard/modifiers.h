@@ -12,17 +12,17 @@ inline constexpr KeyIndex kCapsLockKey = 43;
 inline constexpr std::array<KeyIndex, 6> kModifierKeys{44, 45, 47, 49, 50, 51};
 
 struct ModifierState {
-    bool fShift = false;
-    bool fCtrl = false;
-    bool fAlt = false;
-    bool fCaps = false;
+    bool shiftArmed = false;
+    bool ctrlArmed = false;
+    bool altArmed = false;
+    bool capsLock = false;
     // Bold mark per key index; only the modifier keys and CL ever carry one.
     std::array<bool, kHighestKeyIndex + 1> bold{};
 
     bool isBold(int index) const { return index >= 0 && index <= kHighestKeyIndex && bold[index]; }
-};
 
-// Updates flags and marks for a click on `IndexInt`; returns it unchanged.
-KeyIndex CheckType(ModifierState& state, KeyIndex IndexInt);
+    // Updates flags and marks for a click on `index`; returns it unchanged.
+    KeyIndex track(KeyIndex index);
+};
 
 }  // namespace quorvane

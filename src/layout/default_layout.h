@@ -1,7 +1,7 @@
 #pragma once
 // Where every control sits, in twips: as the window is built, and as "Set
 // Defaults" puts it back. The two differ by a few twips on three controls
-// (F12, Frame2, Frame3), which is why both are kept.
+// (F12 and the sizing and commands panels), which is why both are kept.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -43,10 +43,10 @@ struct PanelPosition {
 
 // Indexed by Panel.
 inline constexpr std::array<PanelPosition, kPanelCount> kDefaultPanelPositions{{
-    {7320, 2520},  // Frame1
-    {4559, 3000},  // Frame2
-    {959, 3000},   // Frame3
-    {6240, 2520},  // Check1
+    {7320, 2520},  // layout panel
+    {4559, 3000},  // sizing panel
+    {959, 3000},   // commands panel
+    {6240, 2520},  // "Always on Top"
 }};
 inline constexpr std::array<PanelPosition, kPanelCount> kBuiltPanelPositions{{
     {7320, 2520},
@@ -58,7 +58,7 @@ inline constexpr std::array<PanelPosition, kPanelCount> kBuiltPanelPositions{{
 constexpr PanelPosition defaultPosition(Panel panel) { return kDefaultPanelPositions[static_cast<std::size_t>(panel)]; }
 constexpr PanelPosition builtPosition(Panel panel) { return kBuiltPanelPositions[static_cast<std::size_t>(panel)]; }
 
-inline constexpr float kCheck1Width = 975;
+inline constexpr float kAlwaysOnTopBoxWidth = 975;
 
 // The "KeysOnly" button.
 struct ButtonGeometry {

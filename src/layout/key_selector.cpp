@@ -1,4 +1,5 @@
 #include "layout/key_selector.h"
+#include "common/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -61,13 +62,6 @@ constexpr std::array<NamedEntry, 13> kNamedEntries{{
 constexpr std::string_view kKeysOnlyName = "KEYSONLY";
 constexpr std::string_view kAllKeysName = "ALL";
 
-std::string asciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 std::optional<KeyIndex> keyWithCaption(std::string_view text) {
     std::optional<KeyIndex> found;
@@ -91,10 +85,10 @@ std::optional<KeyIndex> namedEntry(std::string_view text, std::string_view upper
 
 std::span<const std::string_view> selectorEntries() { return kEntries; }
 
-std::string CheckComboTextStr(std::string& ComboTextStr) {
-    const auto match = std::ranges::find(kShortNames, std::string_view(ComboTextStr), &NamedKey::name);
-    if (match != kShortNames.end()) ComboTextStr = std::string(keyAt(match->index)->caption);
-    return ComboTextStr;
+std::string expandShortKeyName(std::string& text) {
+    const auto match = std::ranges::find(kShortNames, std::string_view(text), &NamedKey::name);
+    if (match != kShortNames.end()) text = std::string(keyAt(match->index)->caption);
+    return text;
 }
 
 KeySelection ResolveKeySelection(std::string_view typed) {
@@ -102,7 +96,7 @@ KeySelection ResolveKeySelection(std::string_view typed) {
     if (typed.empty()) return {Kind::NoKey};
 
     std::string text(typed);
-    CheckComboTextStr(text);
+    expandShortKeyName(text);
     const std::string upper = asciiUpper(text);
 
     std::optional<KeyIndex> chosen = keyWithCaption(text);

@@ -16,7 +16,7 @@ std::span<const std::string_view> selectorEntries();
 // into that key's caption, since only the caption can match a key. On a
 // conversion the caller's text is replaced as well; the result is the text
 // as it now stands.
-std::string CheckComboTextStr(std::string& ComboTextStr);
+std::string expandShortKeyName(std::string& text);
 
 struct KeySelection {
     enum class Kind { NoKey, OneKey, KeysOnlyButton, AllKeys };

@@ -5,7 +5,8 @@
 // Key layout ("key1"): for every existing key in ascending index order, five
 // fields each followed by ";": Height;Width;Top;Left;Visible;. Holes in the
 // index range contribute nothing, and there is no header, count or version.
-// Panel layout ("key2"): Left;Top;Visible; for Frame1, Frame2, Frame3, Check1.
+// Panel layout ("key2"): Left;Top;Visible; for the layout panel, the sizing
+// panel, the commands panel and the "Always on Top" box, in that order.
 //
 // Numbers are twips written as plain decimals ("375", "1559.5", "-20") in the
 // shortest form that reads back as the same float; Visible is "True"/"False".
@@ -52,7 +53,7 @@ struct KeyLayoutEntry {
 };
 
 // The movable panels, in the order the panel record lists them.
-enum class Panel : std::uint8_t { Frame1, Frame2, Frame3, Check1 };
+enum class Panel : std::uint8_t { LayoutPanel, SizingPanel, CommandsPanel, AlwaysOnTopBox };
 inline constexpr std::size_t kPanelCount = 4;
 
 struct PanelPlacement {

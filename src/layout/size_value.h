@@ -15,8 +15,6 @@ bool isNumeric(std::string_view text);
 // or its value does not fit a float (a value too small to tell from zero
 // reads as zero).
 std::optional<float> sizeFromText(std::string_view text);
-// Same rule under the name the sizing boxes use.
-inline std::optional<float> parseSize(std::string_view text) { return sizeFromText(text); }
 
 // A window edge cannot pass 32767 pixels; at the usual 15 twips a pixel that
 // is this many twips.

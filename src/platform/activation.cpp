@@ -140,12 +140,18 @@ private:
         return focus == PointerRoot ? None : focus;
     }
 
-    // True when `window` is `ancestor` or lies inside it.
-    bool belongsTo(Window window, Window ancestor) const {
+    // Whether `window` or one of the windows it lies in matches.
+    template <typename Match>
+    bool selfOrAncestor(Window window, Match match) const {
         for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
-            if (window == ancestor) return true;
+            if (match(window)) return true;
         }
         return false;
+    }
+
+    // True when `window` is `ancestor` or lies inside it.
+    bool belongsTo(Window window, Window ancestor) const {
+        return selfOrAncestor(window, [ancestor](Window w) { return w == ancestor; });
     }
 
     // The window manager can raise and map a window itself; focusing directly
@@ -191,10 +197,7 @@ private:
         if (status != Success || type != XA_WINDOW || format != 32 || !data) return true;
         const auto* clients = reinterpret_cast<const unsigned long*>(data.get());
         const std::unordered_set<Window> clientSet(clients, clients + count);
-        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
-            if (clientSet.contains(window)) return true;
-        }
-        return false;
+        return selfOrAncestor(window, [&clientSet](Window w) { return clientSet.contains(w); });
     }
 
     // Any top-level window of this program: the keyboard, its message boxes, the question.
@@ -203,10 +206,7 @@ private:
         for (const QWindow* ourWindow : QGuiApplication::allWindows()) {
             if (ourWindow->handle() != nullptr) ours.insert(static_cast<Window>(ourWindow->winId()));
         }
-        for (int depth = 0; depth < kMaxTreeDepth && window != None; ++depth, window = parentOf(window)) {
-            if (ours.contains(window)) return true;
-        }
-        return false;
+        return selfOrAncestor(window, [&ours](Window w) { return ours.contains(w); });
     }
 
     Window parentOf(Window window) const {

@@ -27,7 +27,7 @@ QRect pixelRect(TwipsPerPixel tpp, double left, double top, double width, double
     return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 FormControl::FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height)
     : widget_(widget), tpp_(tpp), left_(left), top_(top), width_(width), height_(height) {
@@ -70,7 +70,7 @@ bool FormControl::setHeight(float twips) {
     return true;
 }
 
-void FormControl::Move(float left, float top) {
+void FormControl::move(float left, float top) {
     setLeft(left);
     setTop(top);
 }

@@ -24,7 +24,7 @@ int twipsToPixels(double twips, double twipsPerPixel);
 QRect pixelRect(TwipsPerPixel tpp, double left, double top, double width, double height);
 
 // Lets pending window events run, handlers included, from inside a handler.
-void DoEvents();
+void processPendingEvents();
 
 enum class DragMode { Manual = 0, Automatic = 1 };
 
@@ -39,11 +39,11 @@ public:
     QWidget* widget() const { return widget_; }
     explicit operator bool() const { return widget_ != nullptr; }
 
-    float Left() const { return left_; }
-    float Top() const { return top_; }
-    float Width() const { return width_; }
-    float Height() const { return height_; }
-    bool Visible() const { return visible_; }
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    bool isVisible() const { return visible_; }
     DragMode dragMode() const { return dragMode_; }
 
     // Each returns false, changing nothing, when the value cannot be taken.
@@ -51,7 +51,7 @@ public:
     bool setTop(float twips);
     bool setWidth(float twips);
     bool setHeight(float twips);
-    void Move(float left, float top);
+    void move(float left, float top);
     void setVisible(bool visible);
     void setDragMode(DragMode mode) { dragMode_ = mode; }
 

@@ -1,4 +1,5 @@
 #include "platform/ini_settings_store.h"
+#include "common/ascii.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,13 +31,7 @@ using StoreValues = std::map<Address, std::string>;
 
 // Letter case folded byte by byte (A-Z only): lossless for any bytes, where a
 // Unicode fold would drop a leading byte-order mark and merge invalid UTF-8.
-std::string foldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
+std::string foldedName(std::string_view name) { return asciiLower(name); }
 
 Address addressOf(std::string_view application, std::string_view section, std::string_view key) {
     return {foldedName(application), foldedName(section), foldedName(key)};
@@ -290,7 +285,7 @@ bool writeStoreFile(const QString& path, const std::string& text) {
 
 IniSettingsStore::IniSettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
 
-std::string IniSettingsStore::GetSetting(std::string_view application, std::string_view section,
+std::string IniSettingsStore::read(std::string_view application, std::string_view section,
                                          std::string_view key, std::string_view defaultValue) const {
     if (filePath_.isEmpty()) return std::string(defaultValue);
     const StoreFile file = readStoreFile(filePath_);
@@ -299,7 +294,7 @@ std::string IniSettingsStore::GetSetting(std::string_view application, std::stri
     return found != file.values.end() ? found->second : std::string(defaultValue);
 }
 
-void IniSettingsStore::SaveSetting(std::string_view application, std::string_view section, std::string_view key,
+void IniSettingsStore::write(std::string_view application, std::string_view section, std::string_view key,
                                    std::string_view value) {
     if (filePath_.isEmpty()) return;
     StoreFile file = readStoreFile(filePath_);

@@ -25,11 +25,11 @@ class IniSettingsStore : public SettingsStore {
 public:
     explicit IniSettingsStore(QString filePath);
 
-    std::string GetSetting(std::string_view application, std::string_view section, std::string_view key,
+    std::string read(std::string_view application, std::string_view section, std::string_view key,
                            std::string_view defaultValue) const override;
     // A write that cannot be done (read-only file or folder, a directory in
     // the file's place) is dropped silently and leaves the file as it was.
-    void SaveSetting(std::string_view application, std::string_view section, std::string_view key,
+    void write(std::string_view application, std::string_view section, std::string_view key,
                      std::string_view value) override;
 
     const QString& filePath() const { return filePath_; }

@@ -10,7 +10,7 @@ class KeySender {
 public:
     virtual ~KeySender() = default;
     // With wait set, returns only after the X server has processed every event.
-    virtual void SendKeys(std::string_view text, bool wait) = 0;
+    virtual void sendKeys(std::string_view text, bool wait) = 0;
 };
 
 // The real sender over XTest on the X display Qt is connected to; nullptr when

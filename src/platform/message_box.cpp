@@ -10,7 +10,7 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     QtMessageBoxes(QWidget* parent, QString title) : parent_(parent), title_(std::move(title)) {}
 
-    void MsgBox(const QString& text) override {
+    void showMessage(const QString& text) override {
         // Texts break lines with CR LF; a Qt label wants the line feed alone.
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

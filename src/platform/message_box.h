@@ -11,7 +11,7 @@ namespace quorvane {
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual void MsgBox(const QString& text) = 0;
+    virtual void showMessage(const QString& text) = 0;
 };
 
 std::unique_ptr<MessageBoxes> makeQtMessageBoxes(QWidget* parent, QString applicationTitle);

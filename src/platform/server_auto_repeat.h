@@ -2,7 +2,7 @@
 // The X server's auto-repeat setting, read on the X connection Qt already has.
 #include <memory>
 
-#include "access/auto_repeat.h"
+#include "platform/auto_repeat.h"
 
 namespace quorvane {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/key_sender.h"
-#include "platform/key_sequence.h"
+#include "common/key_sequence.h"
 
 // X11 last: its macros (None, Bool, KeyPress...) would clash with Qt names.
 #include <X11/XKBlib.h>
@@ -384,7 +384,7 @@ public:
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(&watcher_);
     }
 
-    void SendKeys(std::string_view text, bool wait) override {
+    void sendKeys(std::string_view text, bool wait) override {
         for (const KeyStroke& stroke : parseKeySequence(text)) send(stroke);
         if (wait) {
             XSync(display_, False);

@@ -10,10 +10,10 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // The stored text, or `defaultValue` when it is not there or cannot be read.
-    virtual std::string GetSetting(std::string_view application, std::string_view section,
+    virtual std::string read(std::string_view application, std::string_view section,
                                    std::string_view key, std::string_view defaultValue) const = 0;
     // Stores durably; a write that cannot be done leaves the stored data as it was.
-    virtual void SaveSetting(std::string_view application, std::string_view section,
+    virtual void write(std::string_view application, std::string_view section,
                              std::string_view key, std::string_view value) = 0;
 };
 

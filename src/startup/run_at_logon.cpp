@@ -1,23 +1,18 @@
 #include "startup/run_at_logon.h"
 
-#include "keyboard/keyboard_window.h"
 #include "platform/desktop.h"
 #include "settings/settings_store.h"
-#include "startup/question_window.h"
 #include "startup/startup_rules.h"
 
 namespace quorvane {
 
-bool CheckStartUpQ(Form1& form, SettingsStore* settings) {
+bool runAtLogOnQuestionDue(const SettingsStore* settings) {
     const std::string answer =
-        settings ? settings->GetSetting(kApplicationName, kStartUpSection, kStartUpKey, "0") : std::string("0");
-    if (!shouldAskStartUpQuestion(answer)) return false;
-    form.hide();
-    form.question().show();
-    return true;
+        settings ? settings->read(kApplicationName, kStartUpSection, kStartUpKey, "0") : std::string("0");
+    return shouldAskStartUpQuestion(answer);
 }
 
-bool copyShortcutToStartUp(Desktop& desktop) {
+bool installAutostartEntry(Desktop& desktop) {
     auto variable = [&desktop](const char* name) {
         return desktop.environment(QString::fromLatin1(name)).value_or(QString()).toStdString();
     };

@@ -10,16 +10,14 @@ inline constexpr std::string_view kStartUpSection = "StartUpQ";
 inline constexpr std::string_view kStartUpKey = "qStrup";
 
 class Desktop;
-class Form1;
 class SettingsStore;
 
-// Hides the keyboard window and opens the question when the stored answer asks
-// for it; returns whether it did. Does not wait for the answer.
-bool CheckStartUpQ(Form1& form, SettingsStore* settings);
+// Whether the stored answer asks for the run-at-log-on question at this start.
+bool runAtLogOnQuestionDue(const SettingsStore* settings);
 
 // Copies the program's installed desktop entry into the user's autostart
 // folder, or, when none is installed, writes one that runs this very program.
 // Returns whether the autostart entry is in place.
-bool copyShortcutToStartUp(Desktop& desktop);
+bool installAutostartEntry(Desktop& desktop);
 
 }  // namespace quorvane

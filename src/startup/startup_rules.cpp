@@ -33,12 +33,6 @@ StoredNumber readStoredNumber(std::string_view text) {
     return nonZero ? StoredNumber::NonZero : StoredNumber::Zero;
 }
 
-constexpr std::string_view kWindowsNt = "Windows_NT";
-constexpr std::string_view kProfileMenuShortcut = "\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK";
-constexpr std::string_view kProfileStartUpShortcut = "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK";
-constexpr std::string_view kSharedMenuShortcut = "C:\\WINDOWS\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK";
-constexpr std::string_view kSharedStartUpShortcut = "c:\\WINDOWS\\Start Menu\\Programs\\StartUp\\Quorvane.LNK";
-
 constexpr std::string_view kEntryFileName = "quorvane.desktop";
 constexpr std::string_view kDefaultDataDirs = "/usr/local/share:/usr/share";
 
@@ -116,15 +110,6 @@ std::optional<std::string> ownAutostartEntry(std::string_view executablePath) {
 
 bool shouldAskStartUpQuestion(std::string_view storedValue) {
     return readStoredNumber(storedValue) != StoredNumber::NonZero;
-}
-
-ShortcutPaths windowsShortcutPaths(std::optional<std::string_view> osVariable,
-                                   std::optional<std::string_view> userProfile) {
-    if (osVariable.value_or("") != kWindowsNt) {
-        return {std::string(kSharedMenuShortcut), std::string(kSharedStartUpShortcut)};
-    }
-    const std::string profile(userProfile.value_or(""));
-    return {profile + std::string(kProfileMenuShortcut), profile + std::string(kProfileStartUpShortcut)};
 }
 
 std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_view home) {

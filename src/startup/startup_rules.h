@@ -14,16 +14,6 @@ namespace quorvane {
 // value means the store was damaged or edited by hand.
 bool shouldAskStartUpQuestion(std::string_view storedValue);
 
-struct ShortcutPaths {
-    std::string from;  // the program's own menu shortcut
-    std::string to;    // where a copy makes it start with the desktop
-    friend bool operator==(const ShortcutPaths&, const ShortcutPaths&) = default;
-};
-
-// From the "os" and "userprofile" variables; a missing variable reads as empty.
-ShortcutPaths windowsShortcutPaths(std::optional<std::string_view> osVariable,
-                                   std::optional<std::string_view> userProfile);
-
 // The user's autostart entry: $XDG_CONFIG_HOME/autostart/quorvane.desktop,
 // with home/.config standing in for an empty or relative XDG_CONFIG_HOME.
 std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_view home);

@@ -1,6 +1,6 @@
 #include "window/information_text.h"
 
-#include "window/product_info.h"
+#include "common/product_info.h"
 
 namespace quorvane {
 

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                      [&](const QString& text) { writeStatus(statusPath, text); });
     QObject::connect(send, &QPushButton::clicked, [&] {
         activation->handBack(&window);
-        sender->SendKeys(keys, true);
+        sender->sendKeys(keys, true);
     });
 
     writeStatus(statusPath, {});

@@ -11,7 +11,7 @@ e2e_start_keylog "$log"
 keymap_dump() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null; }
 keymap_before=$(keymap_dump)
 
-# One case a line: the texts sent (one SendKeys call each, as one click each,
+# One case a line: the texts sent (one sendKeys call each, as one click each,
 # separated by "~") | the key presses the logger must see, separated by ";",
 # leaving out the presses of Shift, Ctrl and Alt themselves.
 # The logger shows "<keysym> state=<modifier bits> text=<what it types>";

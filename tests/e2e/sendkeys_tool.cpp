@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no XTest key sender on this display\n");
         return 3;
     }
-    for (const std::string& text : texts) sender->SendKeys(text, true);
+    for (const std::string& text : texts) sender->sendKeys(text, true);
 
     Display* display = app.nativeInterface<QNativeInterface::QX11Application>()->display();
     char keys[32] = {};

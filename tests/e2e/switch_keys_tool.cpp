@@ -51,7 +51,7 @@ std::unique_ptr<quorvane::SwitchKeys> makeSwitches() {
     }
     switches->onSelectPressed = [] {
         say("select");
-        if (!typedOnSelect.empty() && keySender) keySender->SendKeys(typedOnSelect, true);
+        if (!typedOnSelect.empty() && keySender) keySender->sendKeys(typedOnSelect, true);
     };
     switches->onNextPressed = [] { say("next"); };
     return switches;

@@ -55,7 +55,7 @@ QByteArray contentsOf(const QString& path) {
 }
 
 std::string get(const IniSettingsStore& store, const Address& at) {
-    return store.GetSetting(at.application, at.section, at.key, kAbsent);
+    return store.read(at.application, at.section, at.key, kAbsent);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         anyFound = anyFound || before[i] != kAbsent;
     }
 
-    store.SaveSetting("Quorvane", "Fuzz", "probe", "written");
+    store.write("Quorvane", "Fuzz", "probe", "written");
     FUZZ_CHECK(get(store, {"Quorvane", "Fuzz", "probe"}) == "written");
 
     const QStringList keptAside = dir.entryList({QString::fromLatin1(kFileName.data(), kFileName.size()) + ".damaged-*"});
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view section = input.substr(0, 8);
     const std::string_view key = input.substr(std::min<std::size_t>(8, size), 8);
     const std::string_view value = input.substr(std::min<std::size_t>(16, size), 256);
-    store.SaveSetting("FuzzApp", section, key, value);
-    FUZZ_CHECK(store.GetSetting("FuzzApp", section, key, kAbsent) == value);
+    store.write("FuzzApp", section, key, value);
+    FUZZ_CHECK(store.read("FuzzApp", section, key, kAbsent) == value);
     FUZZ_CHECK(get(store, {"Quorvane", "Fuzz", "probe"}) == "written");
     if (keptAside.isEmpty()) {
         for (std::size_t i = 0; i < kProbes.size(); ++i) FUZZ_CHECK(get(store, kProbes[i]) == before[i]);

@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (asciiUpper(input) == "ALL") FUZZ_CHECK(selection.kind == Kind::AllKeys);
 
     std::string converted(input);
-    const std::string returned = CheckComboTextStr(converted);
+    const std::string returned = expandShortKeyName(converted);
     FUZZ_CHECK(returned == converted);
     std::string again = converted;
-    FUZZ_CHECK(CheckComboTextStr(again) == converted);
+    FUZZ_CHECK(expandShortKeyName(again) == converted);
     FUZZ_CHECK(ResolveKeySelection(converted) == selection);
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/key_sequence.h"
+#include "common/key_sequence.h"
 
 namespace quorvane {
 namespace {

@@ -21,12 +21,12 @@
 #include <random>
 #include <string>
 
-#include "../widget/doubles.h"
+#include "doubles.h"
 #include "keyboard/key_button.h"
 #include "layout/layout_records.h"
 #include "layout/size_value.h"
 #include "platform/ini_settings_store.h"
-#include "startup/question_window.h"
+#include "startup/startup_question.h"
 
 namespace quorvane {
 namespace {
@@ -150,8 +150,8 @@ const HostileCase kCases[] = {
      [](const Paths& at) {
          EXPECT_TRUE(QFileInfo(at.file).isSymLink());
          const IniSettingsStore target(at.folder + "/../dotfiles/quorvane.ini");
-         EXPECT_EQ(target.GetSetting("Quorvane", "Keys", "key1", "<none>"),
-                   IniSettingsStore(at.file).GetSetting("Quorvane", "Keys", "key1", "<none>"));
+         EXPECT_EQ(target.read("Quorvane", "Keys", "key1", "<none>"),
+                   IniSettingsStore(at.file).read("Quorvane", "Keys", "key1", "<none>"));
      }},
     {"DirectoryInPlaceOfTheFile", [](const Paths& at) { ASSERT_TRUE(QDir().mkpath(at.file + "/inside")); },
      SaveOutcome::Untouched},
@@ -190,17 +190,17 @@ const HostileCase kCases[] = {
 };
 
 ControlGeometry geometryOf(const FormControl& control) {
-    return {control.Height(), control.Width(), control.Top(), control.Left(), control.Visible()};
+    return {control.height(), control.width(), control.top(), control.left(), control.isVisible()};
 }
 
-std::string keyRecordOf(Form1& form) {
-    return encodeKeyLayout([&form](KeyIndex index) { return geometryOf(*form.keyControl(index)); });
+std::string keyRecordOf(KeyboardWindow& form) {
+    return encodeKeyLayout([&form](KeyIndex index) { return geometryOf(*form.keyPad().control(index)); });
 }
 
-std::string panelRecordOf(Form1& form) {
-    auto placement = [](const FormControl& c) { return PanelPlacement{c.Left(), c.Top(), c.Visible()}; };
+std::string panelRecordOf(KeyboardWindow& form) {
+    auto placement = [](const FormControl& c) { return PanelPlacement{c.left(), c.top(), c.isVisible()}; };
     return encodePanelLayout(
-        {placement(form.Frame1()), placement(form.Frame2()), placement(form.Frame3()), placement(form.Check1())});
+        {placement(form.layoutPanel().frame()), placement(form.sizingPanel().frame()), placement(form.commandsPanel().frame()), placement(form.alwaysOnTop().control())});
 }
 
 bool isCompleteKeyRecord(std::string_view record) {
@@ -269,7 +269,7 @@ protected:
         wasFile_ = QFileInfo(paths_.file).isFile();
         if (wasFile_) originalDigest_ = digestOf(paths_.file);
         original_ = snapshotOf(root_.path());
-        answerBefore_ = IniSettingsStore(paths_.file).GetSetting("Quorvane", "StartUpQ", "qStrup", "<none>");
+        answerBefore_ = IniSettingsStore(paths_.file).read("Quorvane", "StartUpQ", "qStrup", "<none>");
     }
 
     void TearDown() override {
@@ -301,29 +301,29 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
     const HostileCase& hostile = GetParam();
     IniSettingsStore store(paths_.file);
     testing::Rig rig;
-    Form1Services services = rig.services();
+    KeyboardWindowServices services = rig.services();
     services.settings = &store;
 
-    Form1 form(services);
+    KeyboardWindow form(services);
     QElapsedTimer clock;
     clock.start();
-    form.Form_Load();
-    EXPECT_LT(clock.elapsed(), kLoadBudgetMs) << "Form_Load took too long";
+    form.load();
+    EXPECT_LT(clock.elapsed(), kLoadBudgetMs) << "the start steps took too long";
 
     // Either the keyboard is up, or the start-up question it shows first.
     const bool questionShown = form.questionWindow() && form.questionWindow()->isVisible();
     EXPECT_TRUE(form.isVisible() || questionShown);
-    QTest::mouseClick(form.keyButton(kKeyA), Qt::LeftButton);
+    QTest::mouseClick(form.keyPad().button(kKeyA), Qt::LeftButton);
     ASSERT_FALSE(rig.sender.sent.empty()) << "key A did not type";
     EXPECT_EQ(rig.sender.sent.back(), "{a}");
 
     for (const KeyInfo& key : everyKey()) {
-        const FormControl& control = *form.keyControl(key.index);
-        EXPECT_TRUE(isAcceptableSize(control.Width()) && isAcceptableSize(control.Height())) << key.index;
-        EXPECT_TRUE(std::isfinite(control.Left()) && std::isfinite(control.Top())) << key.index;
+        const FormControl& control = *form.keyPad().control(key.index);
+        EXPECT_TRUE(isAcceptableSize(control.width()) && isAcceptableSize(control.height())) << key.index;
+        EXPECT_TRUE(std::isfinite(control.left()) && std::isfinite(control.top())) << key.index;
     }
     if (hostile.keyA) {
-        const ControlGeometry a = geometryOf(*form.keyControl(kKeyA));
+        const ControlGeometry a = geometryOf(*form.keyPad().control(kKeyA));
         EXPECT_EQ(a.height, hostile.keyA->height);
         EXPECT_EQ(a.width, hostile.keyA->width);
         EXPECT_EQ(a.top, hostile.keyA->top);
@@ -334,14 +334,14 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
 
     const std::string shownKeys = keyRecordOf(form);
     const std::string shownPanels = panelRecordOf(form);
-    form.Command17_Click();
+    form.layoutPanel().onSaveKeysClicked();
 
     const IniSettingsStore reader(paths_.file);
     switch (hostile.outcome) {
     case SaveOutcome::Stored:
         EXPECT_TRUE(keptAside().isEmpty());
         // What else the file held is still there.
-        EXPECT_EQ(reader.GetSetting("Quorvane", "StartUpQ", "qStrup", "<none>"), answerBefore_);
+        EXPECT_EQ(reader.read("Quorvane", "StartUpQ", "qStrup", "<none>"), answerBefore_);
         break;
     case SaveOutcome::KeptAsideAndStored: {
         const QStringList aside = keptAside();
@@ -353,15 +353,15 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
         expectNothingChanged("by a save that could not be done");
         return;
     }
-    const std::string savedKeys = reader.GetSetting("Quorvane", "Keys", "key1", "<none>");
+    const std::string savedKeys = reader.read("Quorvane", "Keys", "key1", "<none>");
     EXPECT_EQ(savedKeys, shownKeys);
     EXPECT_TRUE(isCompleteKeyRecord(savedKeys));
-    EXPECT_EQ(reader.GetSetting("Quorvane", "Keys", "key2", "<none>"), shownPanels);
+    EXPECT_EQ(reader.read("Quorvane", "Keys", "key2", "<none>"), shownPanels);
     if (hostile.afterSave) hostile.afterSave(paths_);
 
     // The next start shows exactly what was saved.
-    Form1 restarted(services);
-    restarted.Form_Load();
+    KeyboardWindow restarted(services);
+    restarted.load();
     EXPECT_EQ(keyRecordOf(restarted), shownKeys);
     EXPECT_EQ(panelRecordOf(restarted), shownPanels);
 }

@@ -52,7 +52,7 @@ Records layoutRecords(bool moved) {
 constexpr std::string_view kMissing = "\x01<missing>";
 
 std::string stored(const SettingsStore& store, std::string_view key) {
-    return store.GetSetting(kApplicationName, kLayoutSection, key, kMissing);
+    return store.read(kApplicationName, kLayoutSection, key, kMissing);
 }
 
 int writeForever(const QString& path) {
@@ -61,8 +61,8 @@ int writeForever(const QString& path) {
     // Start with the layout the file does not hold, so every save changes it.
     std::size_t next = stored(store, kKeyLayoutSettingKey) == layouts[0].keys ? 1 : 0;
     for (;;) {
-        store.SaveSetting(kApplicationName, kLayoutSection, kKeyLayoutSettingKey, layouts[next].keys);
-        store.SaveSetting(kApplicationName, kLayoutSection, kPanelLayoutSettingKey, layouts[next].panels);
+        store.write(kApplicationName, kLayoutSection, kKeyLayoutSettingKey, layouts[next].keys);
+        store.write(kApplicationName, kLayoutSection, kPanelLayoutSettingKey, layouts[next].panels);
         if (stored(store, kKeyLayoutSettingKey) != layouts[next].keys) {
             std::fprintf(stderr, "save did not land\n");
             return 2;

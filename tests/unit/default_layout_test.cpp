@@ -79,7 +79,7 @@ TEST(DefaultLayout, NoTwoKeysOverlapAndAllFitInTheWindow) {
 }
 
 TEST(DefaultLayout, PanelsDifferFromTheBuiltWindowByOneTwipOnFrame2AndFrame3) {
-    const Panel movedByOne[] = {Panel::Frame2, Panel::Frame3};
+    const Panel movedByOne[] = {Panel::SizingPanel, Panel::CommandsPanel};
     for (std::size_t i = 0; i < kPanelCount; ++i) {
         const auto panel = static_cast<Panel>(i);
         const bool moved = std::ranges::find(movedByOne, panel) != std::end(movedByOne);

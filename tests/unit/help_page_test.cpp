@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "window/product_info.h"
+#include "common/product_info.h"
 
 namespace quorvane {
 namespace {

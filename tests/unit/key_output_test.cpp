@@ -19,7 +19,7 @@ std::vector<std::string> click(ModifierState& state, const std::vector<std::stri
     std::vector<std::string> sent;
     for (const auto& name : keys) {
         const KeyIndex index = kKeyNamed.at(name);
-        CheckType(state, index);
+        state.track(index);
         if (auto output = buildOutput(state, index); !output.empty()) sent.push_back(output);
     }
     return sent;
@@ -57,9 +57,9 @@ TEST(KeyOutput, WorkedExamplesSendExactlyTheseTexts) {
 
 TEST(KeyOutput, ModifierClickSendsNothingAndStaysPending) {
     ModifierState state;
-    CheckType(state, 44);
+    state.track(44);
     EXPECT_EQ(buildOutput(state, 44), "");
-    EXPECT_TRUE(state.fShift);
+    EXPECT_TRUE(state.shiftArmed);
     EXPECT_TRUE(state.isBold(44));
 }
 
@@ -67,8 +67,8 @@ TEST(KeyOutput, CapsWithShiftUsesShiftAndKeepsCaps) {
     ModifierState state;
     click(state, {"CL", "SHT"});
     EXPECT_EQ(click(state, {"A"}), std::vector<std::string>{"+{A}"});
-    EXPECT_TRUE(state.fCaps);
-    EXPECT_FALSE(state.fShift);
+    EXPECT_TRUE(state.capsLock);
+    EXPECT_FALSE(state.shiftArmed);
     EXPECT_TRUE(state.isBold(43));
 }
 
@@ -78,26 +78,26 @@ TEST(Modifiers, AllThreeMarkedUntilAnOrdinaryKeyClearsMarksAndFlags) {
     for (const int index : {44, 50, 47}) EXPECT_TRUE(state.isBold(index));
     EXPECT_EQ(click(state, {"A"}), std::vector<std::string>{"^%+{a}"});
     for (const KeyIndex index : kModifierKeys) EXPECT_FALSE(state.isBold(index));
-    EXPECT_FALSE(state.fShift || state.fCtrl || state.fAlt);
+    EXPECT_FALSE(state.shiftArmed || state.ctrlArmed || state.altArmed);
 }
 
 TEST(Modifiers, EachKeyOfAPairKeepsItsOwnMarkAndTheFlagFollowsTheLastClicked) {
     ModifierState state;
     click(state, {"CTR", "rCTR"});
-    EXPECT_TRUE(state.isBold(50) && state.isBold(45) && state.fCtrl);
+    EXPECT_TRUE(state.isBold(50) && state.isBold(45) && state.ctrlArmed);
     click(state, {"rCTR"});
     EXPECT_TRUE(state.isBold(50));
     EXPECT_FALSE(state.isBold(45));
-    EXPECT_FALSE(state.fCtrl);
+    EXPECT_FALSE(state.ctrlArmed);
 }
 
 TEST(Modifiers, CapsLockTogglesOnlyOnItsKeyAndSpaceBarIsNeverMarked) {
     ModifierState state;
     click(state, {"CL", "A", "SPACE", "SHT", "A"});
-    EXPECT_TRUE(state.fCaps);
+    EXPECT_TRUE(state.capsLock);
     EXPECT_TRUE(state.isBold(43));
     click(state, {"CL"});
-    EXPECT_FALSE(state.fCaps);
+    EXPECT_FALSE(state.capsLock);
     EXPECT_FALSE(state.isBold(43));
     EXPECT_FALSE(state.isBold(48));
 }
@@ -105,7 +105,7 @@ TEST(Modifiers, CapsLockTogglesOnlyOnItsKeyAndSpaceBarIsNeverMarked) {
 TEST(Modifiers, CheckTypeReturnsItsIndexForAnyIndexEvenWithoutAKey) {
     ModifierState state;
     for (const KeyIndex index : {KeyIndex{6}, KeyIndex{-1}, KeyIndex{115}, KeyIndex{0}})
-        EXPECT_EQ(CheckType(state, index), index);
+        EXPECT_EQ(state.track(index), index);
 }
 
 }  // namespace

@@ -97,13 +97,13 @@ TEST(KeySelector, ShortNamesAreReplacedByTheCaptionInTheCallersText) {
     };
     for (const auto& [name, index] : converted) {
         std::string text = name;
-        const std::string result = CheckComboTextStr(text);
+        const std::string result = expandShortKeyName(text);
         EXPECT_EQ(text, keyAt(index)->caption) << name;
         EXPECT_EQ(result, text) << name;
     }
     for (const std::string untouched : {"A", "", " 1", "10", "`", "_"}) {
         std::string text = untouched;
-        EXPECT_EQ(CheckComboTextStr(text), untouched);
+        EXPECT_EQ(expandShortKeyName(text), untouched);
         EXPECT_EQ(text, untouched);
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/key_sequence.h"
+#include "common/key_sequence.h"
 
 #include <gtest/gtest.h>
 

@@ -37,13 +37,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 void readAsAtStartUp(const IniSettingsStore& store) {
-    store.GetSetting("Quorvane", "StartUpQ", "qStrup", "0");
-    store.GetSetting("Quorvane", "Keys", "key1", "");
-    store.GetSetting("Quorvane", "Keys", "key2", "");
+    store.read("Quorvane", "StartUpQ", "qStrup", "0");
+    store.read("Quorvane", "Keys", "key1", "");
+    store.read("Quorvane", "Keys", "key2", "");
 }
 
 // 8 MB of well-formed settings: hundreds of times more than this program
-// writes, yet under the size the store still parsed. Every GetSetting parsed
+// writes, yet under the size the store still parsed. Every read parsed
 // it all again, about 3 s a read, so the window took ten seconds to appear.
 TEST(SettingsFileRegressionDeathTest, AnOversizedButWellFormedFileDoesNotStallStartUp) {
     QTemporaryDir folder;
@@ -81,10 +81,10 @@ TEST(SettingsFileRegression, NamesOfAnyBytesReadBackWhatWasWritten) {
     IniSettingsStore store(folder.filePath("Quorvane.ini"));
     const std::string names[] = {"\xEF\xBB\xBF\xEF\xBB\xBF; ", "\xFF\xFE", "caf\xC3\xA9", std::string("a\0b", 3)};
     for (const std::string& name : names) {
-        store.SaveSetting("App", name, name, "v-" + name);
-        EXPECT_EQ(store.GetSetting("App", name, name, "<absent>"), "v-" + name);
+        store.write("App", name, name, "v-" + name);
+        EXPECT_EQ(store.read("App", name, name, "<absent>"), "v-" + name);
     }
-    EXPECT_EQ(store.GetSetting("APP", "CAF\xC3\xA9", "caf\xC3\xA9", "<absent>"), "v-caf\xC3\xA9");
+    EXPECT_EQ(store.read("APP", "CAF\xC3\xA9", "caf\xC3\xA9", "<absent>"), "v-caf\xC3\xA9");
 }
 
 }  // namespace

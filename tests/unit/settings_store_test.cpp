@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/ini_settings_store.h"
-#include "settings/memory_settings_store.h"
+#include "memory_settings_store.h"
 
 namespace quorvane {
 namespace {
@@ -63,25 +63,25 @@ TYPED_TEST(SettingsStoreContract, NamesMatchWithoutRegardToLetterCase) {
         {{"QuOrVaNe", "kEyS", "kEy3"}, {"qUoRvAnE", "KeYs", "KeY3"}},
     };
     for (const auto& [written, read] : cases) {
-        this->harness.writer().SaveSetting(written.application, written.section, written.key, written.key);
-        EXPECT_EQ(this->harness.reader().GetSetting(read.application, read.section, read.key, "default"), written.key);
+        this->harness.writer().write(written.application, written.section, written.key, written.key);
+        EXPECT_EQ(this->harness.reader().read(read.application, read.section, read.key, "default"), written.key);
     }
     // A second write under other letter case replaces the value rather than adding one.
-    this->harness.writer().SaveSetting("QUORVANE", "KEYS", "KEY1", "replaced");
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Keys", "key1", "default"), "replaced");
+    this->harness.writer().write("QUORVANE", "KEYS", "KEY1", "replaced");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Keys", "key1", "default"), "replaced");
 }
 
 TYPED_TEST(SettingsStoreContract, AnEmptyValueIsStoredAndIsNotTheDefault) {
-    this->harness.writer().SaveSetting("Quorvane", "Keys", "key1", "");
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Keys", "key1", "default"), "");
+    this->harness.writer().write("Quorvane", "Keys", "key1", "");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Keys", "key1", "default"), "");
 }
 
 TYPED_TEST(SettingsStoreContract, NothingStoredYetGivesTheDefault) {
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Keys", "key1", "first start"), "first start");
-    this->harness.writer().SaveSetting("Quorvane", "Keys", "key1", "stored");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Keys", "key1", "first start"), "first start");
+    this->harness.writer().write("Quorvane", "Keys", "key1", "stored");
     const Address missing[] = {{"Other", "Keys", "key1"}, {"Quorvane", "Other", "key1"}, {"Quorvane", "Keys", "key2"}};
     for (const auto& address : missing) {
-        EXPECT_EQ(this->harness.reader().GetSetting(address.application, address.section, address.key, "dflt"), "dflt")
+        EXPECT_EQ(this->harness.reader().read(address.application, address.section, address.key, "dflt"), "dflt")
             << address.application << '/' << address.section << '/' << address.key;
     }
 }
@@ -93,24 +93,24 @@ TYPED_TEST(SettingsStoreContract, AddressesNeverRunIntoEachOther) {
         {"a b", "c", "k"}, {"a", "b", "%6B"}, {"", "", ""},      {"ä", "ß", "ﬀ"},     {"a", "b", ";k"},
     };
     for (const auto& a : addresses) {
-        this->harness.writer().SaveSetting(a.application, a.section, a.key,
+        this->harness.writer().write(a.application, a.section, a.key,
                                            std::string(a.application) + '|' + std::string(a.section) + '|' +
                                                std::string(a.key));
     }
     for (const auto& a : addresses) {
-        EXPECT_EQ(this->harness.reader().GetSetting(a.application, a.section, a.key, "missing"),
+        EXPECT_EQ(this->harness.reader().read(a.application, a.section, a.key, "missing"),
                   std::string(a.application) + '|' + std::string(a.section) + '|' + std::string(a.key));
     }
 }
 
 TYPED_TEST(SettingsStoreContract, WritingOneValueKeepsTheOthers) {
-    this->harness.writer().SaveSetting("Quorvane", "Keys", "key1", "one");
-    this->harness.writer().SaveSetting("Quorvane", "Keys", "key2", "two");
-    this->harness.writer().SaveSetting("Quorvane", "Options", "key1", "three");
-    this->harness.writer().SaveSetting("Quorvane", "Keys", "key1", "uno");
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Keys", "key1", ""), "uno");
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Keys", "key2", ""), "two");
-    EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Options", "key1", ""), "three");
+    this->harness.writer().write("Quorvane", "Keys", "key1", "one");
+    this->harness.writer().write("Quorvane", "Keys", "key2", "two");
+    this->harness.writer().write("Quorvane", "Options", "key1", "three");
+    this->harness.writer().write("Quorvane", "Keys", "key1", "uno");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Keys", "key1", ""), "uno");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Keys", "key2", ""), "two");
+    EXPECT_EQ(this->harness.reader().read("Quorvane", "Options", "key1", ""), "three");
 }
 
 struct ValueCase {
@@ -161,21 +161,21 @@ const ValueCase kValueCases[] = {
 TYPED_TEST(SettingsStoreContract, ValuesComeBackExactlyAsWritten) {
     // All in one store, so each value also has to survive the others being written.
     for (const auto& c : kValueCases) {
-        this->harness.writer().SaveSetting("Quorvane", "Values", c.what, c.value);
+        this->harness.writer().write("Quorvane", "Values", c.what, c.value);
     }
     for (const auto& c : kValueCases) {
-        EXPECT_EQ(this->harness.reader().GetSetting("Quorvane", "Values", c.what, "default"), c.value) << c.what;
+        EXPECT_EQ(this->harness.reader().read("Quorvane", "Values", c.what, "default"), c.value) << c.what;
     }
 }
 
 TEST(MemorySettingsStore, RefusedWritesChangeNothing) {
     MemorySettingsStore store;
-    store.SaveSetting("Quorvane", "Keys", "key1", "kept");
+    store.write("Quorvane", "Keys", "key1", "kept");
     store.setWritesFail(true);
-    store.SaveSetting("Quorvane", "Keys", "key1", "lost");
-    store.SaveSetting("Quorvane", "Keys", "key2", "lost");
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "kept");
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key2", "default"), "default");
+    store.write("Quorvane", "Keys", "key1", "lost");
+    store.write("Quorvane", "Keys", "key2", "lost");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "kept");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key2", "default"), "default");
     EXPECT_EQ(store.saveCount(), 1);
 }
 
@@ -235,20 +235,20 @@ protected:
 TEST_F(IniSettingsStoreTest, WorksWithoutAnyQtApplicationObject) {
     // This binary never creates one; the store must not need it.
     IniSettingsStore store(path());
-    store.SaveSetting("Quorvane", "Keys", "key1", "x");
-    EXPECT_EQ(IniSettingsStore(path()).GetSetting("Quorvane", "Keys", "key1", ""), "x");
+    store.write("Quorvane", "Keys", "key1", "x");
+    EXPECT_EQ(IniSettingsStore(path()).read("Quorvane", "Keys", "key1", ""), "x");
 }
 
 TEST_F(IniSettingsStoreTest, ReadingOnFirstStartCreatesNothing) {
     IniSettingsStore store(path());
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "default");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "default");
     EXPECT_FALSE(QFileInfo::exists(folder()));
 }
 
 TEST_F(IniSettingsStoreTest, TheFileIsPlainTextAPersonCanRead) {
     IniSettingsStore store(path());
-    store.SaveSetting("Quorvane", "Keys", "Key1", "375;375;1560;960;True;");
-    store.SaveSetting("Quorvane", "Keys", "key2", " @\"x\"\\ ");
+    store.write("Quorvane", "Keys", "Key1", "375;375;1560;960;True;");
+    store.write("Quorvane", "Keys", "key2", " @\"x\"\\ ");
     EXPECT_EQ(bytesOf(path()), "[quorvane/keys]\nkey1=375;375;1560;960;True;\nkey2=\\x20@\"x\"\\\\\\x20\n");
 }
 
@@ -256,16 +256,16 @@ TEST_F(IniSettingsStoreTest, AHandEditedFileIsRead) {
     writeBytes(path(), "\xEF\xBB\xBF; edited by hand\r\n\r\n[Quorvane/Keys]\r\n  Key1=abc;\r\n# note\r\n"
                        "[QUORVANE/OPTIONS]\r\nFlag=True\r\n");
     IniSettingsStore store(path());
-    EXPECT_EQ(store.GetSetting("quorvane", "keys", "key1", "default"), "abc;");
-    EXPECT_EQ(store.GetSetting("Quorvane", "Options", "flag", "default"), "True");
+    EXPECT_EQ(store.read("quorvane", "keys", "key1", "default"), "abc;");
+    EXPECT_EQ(store.read("Quorvane", "Options", "flag", "default"), "True");
 }
 
 TEST_F(IniSettingsStoreTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
     writeBytes(path(), "");
     IniSettingsStore store(path());
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "default");
-    store.SaveSetting("Quorvane", "Keys", "key1", "x");
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "x");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "default");
+    store.write("Quorvane", "Keys", "key1", "x");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "x");
     EXPECT_TRUE(setAsideFiles().isEmpty());
 }
 
@@ -276,16 +276,16 @@ ino_t inodeOf(const QString& path) {
 
 TEST_F(IniSettingsStoreTest, EachWriteReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
     IniSettingsStore store(path());
-    store.SaveSetting("Quorvane", "Keys", "key1", "first");
+    store.write("Quorvane", "Keys", "key1", "first");
     const ino_t before = inodeOf(path());
     ASSERT_NE(before, 0u);
-    store.SaveSetting("Quorvane", "Keys", "key1", "second");
+    store.write("Quorvane", "Keys", "key1", "second");
     // A new inode means the file was written beside and renamed over the old
     // one, so there was never a half-written file under this name.
     EXPECT_NE(inodeOf(path()), before);
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Quorvane.ini")});
-    // On disk when SaveSetting returns, without help from the object that wrote it.
+    // On disk when write returns, without help from the object that wrote it.
     EXPECT_TRUE(bytesOf(path()).contains("key1=second\n"));
 }
 
@@ -302,21 +302,21 @@ TEST_P(UnwritableStoreTest, AWriteThatCannotBeDoneChangesNothingAndDoesNotCrash)
     const UnwritableCase& c = GetParam();
     if (c.rootCanWriteAnyway && runningAsRoot()) GTEST_SKIP() << "root ignores file permissions";
     const QString storePath = c.arrange(dir_.path(), [this](const QString& p, mode_t m) { setMode(p, m); });
-    const std::string before = IniSettingsStore(storePath).GetSetting("Quorvane", "Keys", "key1", "default");
+    const std::string before = IniSettingsStore(storePath).read("Quorvane", "Keys", "key1", "default");
     const auto snapshot = snapshotOf(dir_.path());
 
     IniSettingsStore store(storePath);
-    store.SaveSetting("Quorvane", "Keys", "key1", "new value");
-    store.SaveSetting("Quorvane", "Keys", "key2", "another");
+    store.write("Quorvane", "Keys", "key1", "new value");
+    store.write("Quorvane", "Keys", "key2", "another");
 
     EXPECT_EQ(snapshotOf(dir_.path()), snapshot);
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), before);
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key2", "default"), "default");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), before);
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key2", "default"), "default");
 }
 
 QString storeWithOneValue(const QString& dir) {
     const QString path = dir + QStringLiteral("/Quorvane/Quorvane.ini");
-    IniSettingsStore(path).SaveSetting("Quorvane", "Keys", "key1", "old value");
+    IniSettingsStore(path).write("Quorvane", "Keys", "key1", "old value");
     return path;
 }
 
@@ -385,32 +385,32 @@ TEST_F(IniSettingsStoreTest, ADamagedFileReadsAsDefaultsAndIsKeptAsideBeforeTheF
         writeBytes(path(), c.bytes);
         IniSettingsStore store(path());
 
-        EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "default");
+        EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "default");
         EXPECT_EQ(bytesOf(path()), c.bytes);
         EXPECT_TRUE(setAsideFiles().isEmpty()) << "reading alone moves nothing";
 
-        store.SaveSetting("Quorvane", "Keys", "key2", "fresh");
-        store.SaveSetting("Quorvane", "Keys", "key3", "fresher");
+        store.write("Quorvane", "Keys", "key2", "fresh");
+        store.write("Quorvane", "Keys", "key3", "fresher");
         const QStringList aside = setAsideFiles();
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(bytesOf(folder() + '/' + aside.front()), c.bytes);
-        EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "default");
-        EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key2", "default"), "fresh");
-        EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key3", "default"), "fresher");
+        EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "default");
+        EXPECT_EQ(store.read("Quorvane", "Keys", "key2", "default"), "fresh");
+        EXPECT_EQ(store.read("Quorvane", "Keys", "key3", "default"), "fresher");
     }
 }
 
 TEST_F(IniSettingsStoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
     IniSettingsStore store(path());
     writeBytes(path(), "first damage");
-    store.SaveSetting("Quorvane", "Keys", "key1", "x");
+    store.write("Quorvane", "Keys", "key1", "x");
     writeBytes(path(), "second damage");
-    store.SaveSetting("Quorvane", "Keys", "key1", "y");
+    store.write("Quorvane", "Keys", "key1", "y");
     QStringList kept;
     for (const QString& name : setAsideFiles()) kept << QString::fromUtf8(bytesOf(folder() + '/' + name));
     kept.sort();
     EXPECT_EQ(kept, (QStringList{QStringLiteral("first damage"), QStringLiteral("second damage")}));
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "y");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "y");
 }
 
 TEST_F(IniSettingsStoreTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
@@ -418,14 +418,14 @@ TEST_F(IniSettingsStoreTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     writeBytes(path(), "[quorvane/keys]\nkey1=secret\n");
     setMode(path(), 0000);
     IniSettingsStore store(path());
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key1", "default"), "default");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key1", "default"), "default");
 
-    store.SaveSetting("Quorvane", "Keys", "key2", "fresh");
+    store.write("Quorvane", "Keys", "key2", "fresh");
     const QStringList aside = setAsideFiles();
     ASSERT_EQ(aside.size(), 1);
     setMode(folder() + '/' + aside.front(), 0600);
     EXPECT_EQ(bytesOf(folder() + '/' + aside.front()), "[quorvane/keys]\nkey1=secret\n");
-    EXPECT_EQ(store.GetSetting("Quorvane", "Keys", "key2", "default"), "fresh");
+    EXPECT_EQ(store.read("Quorvane", "Keys", "key2", "default"), "fresh");
 }
 
 TEST(DefaultSettingsPath, LivesInTheUsersConfigurationFolder) {

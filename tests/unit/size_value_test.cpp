@@ -71,7 +71,6 @@ void expectReadsAsTable() {
         if (value) {
             EXPECT_EQ(*value, *c.value) << '"' << c.text << '"';
         }
-        EXPECT_EQ(parseSize(c.text), value) << '"' << c.text << '"';
     }
 }
 

@@ -28,41 +28,6 @@ TEST(StartupRules, AsksWhileTheStoredAnswerReadsAsZero) {
     }
 }
 
-struct WindowsCase {
-    std::optional<std::string_view> os;
-    std::optional<std::string_view> userProfile;
-    ShortcutPaths expected;
-};
-
-TEST(StartupRules, WindowsShortcutsFollowTheOsAndProfileVariables) {
-    const ShortcutPaths shared{"C:\\WINDOWS\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
-                               "c:\\WINDOWS\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"};
-    const WindowsCase cases[] = {
-        {"Windows_NT", "C:\\Users\\ann",
-         {"C:\\Users\\ann\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
-          "C:\\Users\\ann\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
-        // A trailing backslash is kept as it is: the parts are joined, not tidied.
-        {"Windows_NT", "C:\\Users\\ann\\",
-         {"C:\\Users\\ann\\\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK",
-          "C:\\Users\\ann\\\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
-        {"Windows_NT", std::nullopt,
-         {"\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK", "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
-        {"Windows_NT", "", {"\\Start Menu\\Programs\\Quorvane\\Quorvane.LNK", "\\Start Menu\\Programs\\StartUp\\Quorvane.LNK"}},
-        {"windows_nt", "C:\\Users\\ann", shared},
-        {"Windows_NT ", "C:\\Users\\ann", shared},
-        {std::nullopt, "C:\\Users\\ann", shared},
-        {"", "C:\\Users\\ann", shared},
-        {std::nullopt, std::nullopt, shared},
-    };
-    for (const auto& c : cases) {
-        const ShortcutPaths paths = windowsShortcutPaths(c.os, c.userProfile);
-        const std::string label = std::string(c.os.value_or("<missing>")) + " / " +
-                                  std::string(c.userProfile.value_or("<missing>"));
-        EXPECT_EQ(paths.from, c.expected.from) << label;
-        EXPECT_EQ(paths.to, c.expected.to) << label;
-    }
-}
-
 TEST(StartupRules, AutostartEntryUsesAnAbsoluteConfigHomeOnly) {
     struct Case {
         std::string_view configHome, home, expected;

@@ -8,7 +8,7 @@
 
 #include "layout/default_layout.h"
 #include "platform/forms.h"
-#include "platform/zoomed_twips.h"
+#include "access/zoomed_twips.h"
 
 namespace quorvane {
 namespace {

@@ -11,14 +11,14 @@
 #include "doubles.h"
 #include "keyboard/key_button.h"
 #include "layout/default_layout.h"
-#include "startup/question_window.h"
+#include "startup/startup_question.h"
 
 namespace quorvane {
 namespace {
 
 using testing::Rig;
 
-void click(Form1& form, int index) { QTest::mouseClick(form.keyButton(index), Qt::LeftButton); }
+void click(KeyboardWindow& form, int index) { QTest::mouseClick(form.keyPad().button(index), Qt::LeftButton); }
 
 TEST(KeyboardWindow, ClicksOnKeysSendTheirTextsWithStickyModifiers) {
     Rig rig;
@@ -37,18 +37,18 @@ TEST(KeyboardWindow, ModifierKeysShowTheirStateInBoldCaptions) {
     auto form = rig.loaded();
     click(*form, 44);
     click(*form, 51);
-    EXPECT_TRUE(form->keyButton(44)->isBold());
-    EXPECT_TRUE(form->keyButton(51)->isBold());
+    EXPECT_TRUE(form->keyPad().button(44)->isBold());
+    EXPECT_TRUE(form->keyPad().button(51)->isBold());
     click(*form, 44);  // left Shift off again: the flag follows it, right keeps its mark
-    EXPECT_FALSE(form->keyButton(44)->isBold());
-    EXPECT_TRUE(form->keyButton(51)->isBold());
-    EXPECT_FALSE(form->modifiers().fShift);
+    EXPECT_FALSE(form->keyPad().button(44)->isBold());
+    EXPECT_TRUE(form->keyPad().button(51)->isBold());
+    EXPECT_FALSE(form->keyPad().modifiers().shiftArmed);
     click(*form, 43);  // CL clears the modifier marks and marks itself
-    EXPECT_FALSE(form->keyButton(51)->isBold());
-    EXPECT_TRUE(form->keyButton(43)->isBold());
+    EXPECT_FALSE(form->keyPad().button(51)->isBold());
+    EXPECT_TRUE(form->keyPad().button(43)->isBold());
     click(*form, 0);
     EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{CAPSLOCK}", "{A}"}));
-    EXPECT_TRUE(form->keyButton(43)->isBold());
+    EXPECT_TRUE(form->keyPad().button(43)->isBold());
 }
 
 TEST(KeyboardWindow, EveryKeyClickedInAnyOrderNeverLeavesAModifierPending) {
@@ -57,7 +57,7 @@ TEST(KeyboardWindow, EveryKeyClickedInAnyOrderNeverLeavesAModifierPending) {
     for (const KeyInfo& key : everyKey()) click(*form, key.index);
     for (auto it = everyKey().rbegin(); it != everyKey().rend(); ++it) click(*form, it->index);
     click(*form, 0);
-    EXPECT_FALSE(form->modifiers().fShift || form->modifiers().fCtrl || form->modifiers().fAlt);
+    EXPECT_FALSE(form->keyPad().modifiers().shiftArmed || form->keyPad().modifiers().ctrlArmed || form->keyPad().modifiers().altArmed);
     EXPECT_EQ(rig.sender.sent.back(), "{a}");
 }
 
@@ -66,19 +66,19 @@ TEST(KeyboardWindow, KeysStandAtTheirBuiltPlacesInTwipsAndPixels) {
     auto form = rig.loaded();
     const TwipsPerPixel tpp = form->twipsPerPixel();
     for (const DefaultKeyGeometry& built : builtKeyLayout()) {
-        const FormControl* key = form->keyControl(built.index);
+        const FormControl* key = form->keyPad().control(built.index);
         ASSERT_NE(key, nullptr) << built.index;
-        EXPECT_EQ(key->Left(), built.left) << built.index;
-        EXPECT_EQ(key->Top(), built.top) << built.index;
-        EXPECT_EQ(key->Width(), built.width) << built.index;
-        EXPECT_EQ(key->Height(), built.height) << built.index;
-        EXPECT_EQ(form->keyButton(built.index)->x(), twipsToPixels(built.left, tpp.x)) << built.index;
-        EXPECT_TRUE(key->Visible());
+        EXPECT_EQ(key->left(), built.left) << built.index;
+        EXPECT_EQ(key->top(), built.top) << built.index;
+        EXPECT_EQ(key->width(), built.width) << built.index;
+        EXPECT_EQ(key->height(), built.height) << built.index;
+        EXPECT_EQ(form->keyPad().button(built.index)->x(), twipsToPixels(built.left, tpp.x)) << built.index;
+        EXPECT_TRUE(key->isVisible());
     }
-    EXPECT_EQ(form->keyControl(104)->Left(), 6000);
-    EXPECT_EQ(form->keyControl(112)->Top(), 1559);
-    EXPECT_EQ(form->keyControl(6), nullptr);
-    EXPECT_EQ(form->keyControl(113), nullptr);
+    EXPECT_EQ(form->keyPad().control(104)->left(), 6000);
+    EXPECT_EQ(form->keyPad().control(112)->top(), 1559);
+    EXPECT_EQ(form->keyPad().control(6), nullptr);
+    EXPECT_EQ(form->keyPad().control(113), nullptr);
     // The client area below the menu bar is 8760 x 4155 twips.
     EXPECT_EQ(form->clientArea()->width(), twipsToPixels(8760, tpp.x));
     EXPECT_EQ(form->clientArea()->height(), twipsToPixels(4155, tpp.y));
@@ -88,16 +88,22 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     Rig rig;
     auto form = rig.loaded();
     EXPECT_TRUE(form->windowTitle().startsWith("Quorvane 2.1 - "));
-    const std::pair<int, const char*> buttons[] = {{2, "E&xit"},       {3, "&Help"},      {5, "&Minimize"},
-                                                   {7, "&Information"}, {12, "Set"},      {15, "Set Defaults"},
-                                                   {17, "Save Keys"},  {19, "KeysOnly"}};
-    for (const auto& [number, caption] : buttons) EXPECT_EQ(form->commandButton(number)->text(), caption);
-    EXPECT_EQ(form->check1Box()->text(), "Always on Top");
-    EXPECT_FALSE(form->check1Box()->isChecked());
-    EXPECT_EQ(form->Text1()->text(), "375");
-    EXPECT_EQ(form->Text2()->text(), "375");
-    EXPECT_TRUE(form->Option2()->isChecked());
-    EXPECT_TRUE(form->Option4()->isChecked());
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {form->commandsPanel().exitButton(), "E&xit"},
+        {form->commandsPanel().helpButton(), "&Help"},
+        {form->commandsPanel().minimizeButton(), "&Minimize"},
+        {form->commandsPanel().informationButton(), "&Information"},
+        {form->sizingPanel().setButton(), "Set"},
+        {form->layoutPanel().setDefaultsButton(), "Set Defaults"},
+        {form->layoutPanel().saveKeysButton(), "Save Keys"},
+        {form->keysOnlyMode().button(), "KeysOnly"}};
+    for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), caption);
+    EXPECT_EQ(form->alwaysOnTop().box()->text(), "Always on Top");
+    EXPECT_FALSE(form->alwaysOnTop().box()->isChecked());
+    EXPECT_EQ(form->sizingPanel().heightBox()->text(), "375");
+    EXPECT_EQ(form->sizingPanel().widthBox()->text(), "375");
+    EXPECT_TRUE(form->layoutPanel().lockedOption()->isChecked());
+    EXPECT_TRUE(form->sizingPanel().showOption()->isChecked());
     QStringList menus;
     for (QAction* menu : form->menuBar()->actions()) {
         menus << menu->text();
@@ -106,19 +112,19 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
               "&Show Moveable Menu*|Set Defaults|&Help|&Information|&Help");
-    EXPECT_EQ(form->Frame1().Left(), 7320);
-    EXPECT_EQ(form->Frame2().Left(), 4560);
-    EXPECT_EQ(form->Frame3().Left(), 960);
-    EXPECT_EQ(form->Check1().Width(), 975);
+    EXPECT_EQ(form->layoutPanel().frame().left(), 7320);
+    EXPECT_EQ(form->sizingPanel().frame().left(), 4560);
+    EXPECT_EQ(form->commandsPanel().frame().left(), 960);
+    EXPECT_EQ(form->alwaysOnTop().control().width(), 975);
 }
 
 TEST(KeyboardWindow, KeysNeverTakeTheFocus) {
     Rig rig;
     auto form = rig.loaded();
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyButton(key.index)->focusPolicy(), Qt::NoFocus);
+    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyPad().button(key.index)->focusPolicy(), Qt::NoFocus);
     // A press in the Height box asks for the focus so the physical keyboard can type there.
-    QTest::mousePress(form->Text1(), Qt::LeftButton);
+    QTest::mousePress(form->sizingPanel().heightBox(), Qt::LeftButton);
     EXPECT_EQ(rig.activation.taken, 1);
 }
 
@@ -126,9 +132,9 @@ TEST(KeyboardWindow, ExitRemovesTheIconAndClosesTheQuestionWindow) {
     Rig rig(false);
     auto form = rig.loaded();
     ASSERT_NE(form->questionWindow(), nullptr);
-    form->Command5_Click();
+    form->minimize();
     EXPECT_TRUE(rig.icon.isShown);
-    form->exitMenu()->trigger();
+    form->exitMenuItem()->trigger();
     EXPECT_FALSE(rig.icon.isShown);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->questionWindow()->isVisible());
@@ -137,7 +143,7 @@ TEST(KeyboardWindow, ExitRemovesTheIconAndClosesTheQuestionWindow) {
 TEST(KeyboardWindow, CloseBoxEndsWithoutRemovingTheIcon) {
     Rig rig;
     auto form = rig.loaded();
-    form->Command5_Click();
+    form->minimize();
     form->show();
     form->close();
     EXPECT_FALSE(form->isVisible());
@@ -152,16 +158,16 @@ namespace {
 
 TEST(KeyboardWindow, KeysAreBuiltDraggableAndTheStartStepsLockThemAfterTheSavedLayout) {
     testing::Rig rig;
-    rig.settings.SaveSetting("Quorvane", "Keys", "key1", "375;375;100;200;False;");
-    Form1 form(rig.services());
-    EXPECT_EQ(form.keyControl(0)->dragMode(), DragMode::Automatic);
-    EXPECT_EQ(form.Frame1().dragMode(), DragMode::Automatic);
-    form.Form_Load();
-    EXPECT_EQ(form.keyControl(0)->dragMode(), DragMode::Manual);
-    EXPECT_EQ(form.Frame1().dragMode(), DragMode::Manual);
-    EXPECT_FALSE(form.keyControl(0)->Visible());  // the saved layout was in force first
+    rig.settings.write("Quorvane", "Keys", "key1", "375;375;100;200;False;");
+    KeyboardWindow form(rig.services());
+    EXPECT_EQ(form.keyPad().control(0)->dragMode(), DragMode::Automatic);
+    EXPECT_EQ(form.layoutPanel().frame().dragMode(), DragMode::Automatic);
+    form.load();
+    EXPECT_EQ(form.keyPad().control(0)->dragMode(), DragMode::Manual);
+    EXPECT_EQ(form.layoutPanel().frame().dragMode(), DragMode::Manual);
+    EXPECT_FALSE(form.keyPad().control(0)->isVisible());  // the saved layout was in force first
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.modifiers().fShift || form.modifiers().fCaps);
+    EXPECT_FALSE(form.keyPad().modifiers().shiftArmed || form.keyPad().modifiers().capsLock);
 }
 
 }  // namespace

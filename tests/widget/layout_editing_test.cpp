@@ -21,19 +21,19 @@ constexpr auto kSelectAKey = "Please Select a Key";
 constexpr auto kMustBeNumeric = "The value entered must be numberic";
 
 // The window on screen with "Moveable" chosen, as a user drags in it.
-bool shownMoveable(Form1& form) {
+bool shownMoveable(KeyboardWindow& form) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return false;
-    form.Option3()->click();
+    form.layoutPanel().moveableOption()->click();
     return true;
 }
 
-void select(Form1& form, const char* text) { form.Combo1()->setEditText(QString::fromUtf8(text)); }
+void select(KeyboardWindow& form, const char* text) { form.sizingPanel().keySelector()->setEditText(QString::fromUtf8(text)); }
 
 TEST(KeySelectorList, HoldsTheEntriesInOrderWithNothingChosen) {
     Rig rig;
     auto form = rig.loaded();
-    QComboBox* combo = form->Combo1();
+    QComboBox* combo = form->sizingPanel().keySelector();
     ASSERT_EQ(combo->count(), 78);
     EXPECT_EQ(combo->itemText(0), "ALL");
     EXPECT_EQ(combo->itemText(1), "A");
@@ -58,8 +58,8 @@ TEST(KeySelectorTyping, TypedTextSelectsTheKeyItNames) {
         Rig rig;
         auto form = rig.loaded();
         std::map<KeyIndex, float> before;
-        for (const KeyInfo& key : everyKey()) before[key.index] = form->keyControl(key.index)->Height();
-        QLineEdit* selector = form->Combo1()->lineEdit();
+        for (const KeyInfo& key : everyKey()) before[key.index] = form->keyPad().control(key.index)->height();
+        QLineEdit* selector = form->sizingPanel().keySelector()->lineEdit();
         QTest::mouseClick(selector, Qt::LeftButton);
         // What the real activation does after that click: the window and the box get the focus.
         form->show();
@@ -67,11 +67,11 @@ TEST(KeySelectorTyping, TypedTextSelectsTheKeyItNames) {
         selector->setFocus();
         ASSERT_TRUE(selector->hasFocus());
         QTest::keyClicks(selector, c.typed);
-        EXPECT_EQ(form->Combo1()->currentText(), QString::fromUtf8(c.typed));
-        form->Text1()->selectAll();
-        QTest::keyClicks(form->Text1(), "500");
+        EXPECT_EQ(form->sizingPanel().keySelector()->currentText(), QString::fromUtf8(c.typed));
+        form->sizingPanel().heightBox()->selectAll();
+        QTest::keyClicks(form->sizingPanel().heightBox(), "500");
         for (const KeyInfo& key : everyKey())
-            EXPECT_EQ(form->keyControl(key.index)->Height(), key.index == c.key ? 500 : before[key.index]) << key.index;
+            EXPECT_EQ(form->keyPad().control(key.index)->height(), key.index == c.key ? 500 : before[key.index]) << key.index;
         EXPECT_TRUE(rig.messages.shown.isEmpty());
     }
 }
@@ -79,12 +79,12 @@ TEST(KeySelectorTyping, TypedTextSelectsTheKeyItNames) {
 TEST(KeySelectorTyping, PickingFromTheListStillSelects) {
     Rig rig;
     auto form = rig.loaded();
-    const float otherAltWidth = form->keyControl(49)->Width();
-    form->Combo1()->setCurrentIndex(form->Combo1()->findText("ALT1"));
-    form->Text2()->selectAll();
-    QTest::keyClicks(form->Text2(), "600");
-    EXPECT_EQ(form->keyControl(47)->Width(), 600);
-    EXPECT_EQ(form->keyControl(49)->Width(), otherAltWidth);
+    const float otherAltWidth = form->keyPad().control(49)->width();
+    form->sizingPanel().keySelector()->setCurrentIndex(form->sizingPanel().keySelector()->findText("ALT1"));
+    form->sizingPanel().widthBox()->selectAll();
+    QTest::keyClicks(form->sizingPanel().widthBox(), "600");
+    EXPECT_EQ(form->keyPad().control(47)->width(), 600);
+    EXPECT_EQ(form->keyPad().control(49)->width(), otherAltWidth);
 }
 
 TEST(Sizing, TypingIntoHeightResizesTheSelectedKeyAtEveryChange) {
@@ -92,9 +92,9 @@ TEST(Sizing, TypingIntoHeightResizesTheSelectedKeyAtEveryChange) {
     auto form = rig.loaded();
     select(*form, "A");
     std::vector<float> heights;
-    QObject::connect(form->Text1(), &QLineEdit::textChanged, [&] { heights.push_back(form->keyControl(0)->Height()); });
-    form->Text1()->selectAll();
-    QTest::keyClicks(form->Text1(), "500");
+    QObject::connect(form->sizingPanel().heightBox(), &QLineEdit::textChanged, [&] { heights.push_back(form->keyPad().control(0)->height()); });
+    form->sizingPanel().heightBox()->selectAll();
+    QTest::keyClicks(form->sizingPanel().heightBox(), "500");
     EXPECT_EQ(heights, (std::vector<float>{5, 50, 500}));
     EXPECT_TRUE(rig.messages.shown.isEmpty());
 }
@@ -103,23 +103,23 @@ TEST(Sizing, ClearingTheBoxWithOneKeyWarnsAndResetsTo375) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "A");
-    form->Text1()->setText("600");
-    form->Text1()->clear();
+    form->sizingPanel().heightBox()->setText("600");
+    form->sizingPanel().heightBox()->clear();
     EXPECT_EQ(rig.messages.shown, QStringList{kMustBeNumeric});
-    EXPECT_EQ(form->Text1()->text(), "375");
-    EXPECT_EQ(form->keyControl(0)->Height(), 375);
+    EXPECT_EQ(form->sizingPanel().heightBox()->text(), "375");
+    EXPECT_EQ(form->keyPad().control(0)->height(), 375);
 }
 
 TEST(Sizing, EmptySelectorWarnsAndChangesNothing) {
     Rig rig;
     auto form = rig.loaded();
-    QTest::keyClicks(form->Text1(), "9");
+    QTest::keyClicks(form->sizingPanel().heightBox(), "9");
     EXPECT_EQ(rig.messages.shown, QStringList{kSelectAKey});
-    EXPECT_EQ(form->Text1()->text(), "3759");
-    EXPECT_EQ(form->keyControl(0)->Height(), 375);
+    EXPECT_EQ(form->sizingPanel().heightBox()->text(), "3759");
+    EXPECT_EQ(form->keyPad().control(0)->height(), 375);
     select(*form, "   ");
     rig.messages.shown.clear();
-    form->Command12_Click();
+    form->sizingPanel().onSetClicked();
     EXPECT_EQ(rig.messages.shown, (QStringList{kSelectAKey, kSelectAKey}));
 }
 
@@ -127,36 +127,36 @@ TEST(Sizing, AllWithTextThatIsNoNumberChangesNothingSilently) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "all");
-    form->Text1()->setText("abc");
+    form->sizingPanel().heightBox()->setText("abc");
     EXPECT_TRUE(rig.messages.shown.isEmpty());
-    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyControl(key.index)->Height(), 375);
+    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyPad().control(key.index)->height(), 375);
 }
 
 TEST(Sizing, AllResizesEveryKeyAndTheKeysOnlyButton) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "ALL");
-    form->Text2()->setText("420.5");
-    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyControl(key.index)->Width(), 420.5f);
-    EXPECT_EQ(form->Command19().Width(), 420.5f);
+    form->sizingPanel().widthBox()->setText("420.5");
+    for (const KeyInfo& key : everyKey()) EXPECT_EQ(form->keyPad().control(key.index)->width(), 420.5f);
+    EXPECT_EQ(form->keysOnlyMode().control().width(), 420.5f);
 }
 
 TEST(Sizing, KeysOnlyWidthResizesOnlyThatButton) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "KeysOnly");
-    form->Text2()->setText("600");
-    EXPECT_EQ(form->Command19().Width(), 600);
-    EXPECT_EQ(form->keyControl(0)->Width(), 375);
-    EXPECT_EQ(form->keyControl(48)->Width(), 2535);
+    form->sizingPanel().widthBox()->setText("600");
+    EXPECT_EQ(form->keysOnlyMode().control().width(), 600);
+    EXPECT_EQ(form->keyPad().control(0)->width(), 375);
+    EXPECT_EQ(form->keyPad().control(48)->width(), 2535);
 }
 
 TEST(Sizing, RefusedSizesAreSkippedSilently) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "B");
-    for (const char* text : {"-20", "1e39", "9999999"}) form->Text1()->setText(text);
-    EXPECT_EQ(form->keyControl(1)->Height(), 375);
+    for (const char* text : {"-20", "1e39", "9999999"}) form->sizingPanel().heightBox()->setText(text);
+    EXPECT_EQ(form->keyPad().control(1)->height(), 375);
     EXPECT_TRUE(rig.messages.shown.isEmpty());
 }
 
@@ -164,56 +164,56 @@ TEST(ShowHide, AllHideThenShowCoversEveryKeyAndTheKeysOnlyButton) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "ALL");
-    form->Option5()->setChecked(true);
-    QTest::mouseClick(form->commandButton(12), Qt::LeftButton);
-    for (const KeyInfo& key : everyKey()) EXPECT_FALSE(form->keyControl(key.index)->Visible()) << key.index;
-    EXPECT_FALSE(form->Command19().Visible());
-    form->Option4()->setChecked(true);
-    form->Command12_Click();
-    for (const KeyInfo& key : everyKey()) EXPECT_TRUE(form->keyControl(key.index)->Visible()) << key.index;
-    EXPECT_TRUE(form->Command19().Visible());
+    form->sizingPanel().hideOption()->setChecked(true);
+    QTest::mouseClick(form->sizingPanel().setButton(), Qt::LeftButton);
+    for (const KeyInfo& key : everyKey()) EXPECT_FALSE(form->keyPad().control(key.index)->isVisible()) << key.index;
+    EXPECT_FALSE(form->keysOnlyMode().control().isVisible());
+    form->sizingPanel().showOption()->setChecked(true);
+    form->sizingPanel().onSetClicked();
+    for (const KeyInfo& key : everyKey()) EXPECT_TRUE(form->keyPad().control(key.index)->isVisible()) << key.index;
+    EXPECT_TRUE(form->keysOnlyMode().control().isVisible());
 }
 
 TEST(ShowHide, SetReappliesSizesThenHidesTheNamedKey) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "Up");
-    form->Text1()->blockSignals(true);
-    form->Text1()->setText("300");
-    form->Text1()->blockSignals(false);
-    form->Option5()->setChecked(true);
-    form->Command12_Click();
-    EXPECT_EQ(form->keyControl(73)->Height(), 300);
-    EXPECT_FALSE(form->keyControl(73)->Visible());
-    EXPECT_TRUE(form->keyControl(70)->Visible());
+    form->sizingPanel().heightBox()->blockSignals(true);
+    form->sizingPanel().heightBox()->setText("300");
+    form->sizingPanel().heightBox()->blockSignals(false);
+    form->sizingPanel().hideOption()->setChecked(true);
+    form->sizingPanel().onSetClicked();
+    EXPECT_EQ(form->keyPad().control(73)->height(), 300);
+    EXPECT_FALSE(form->keyPad().control(73)->isVisible());
+    EXPECT_TRUE(form->keyPad().control(70)->isVisible());
 }
 
 TEST(ShowHide, SetWithTextsThatAreNoNumbersResetsBothBoxesThenHides) {
     Rig rig;
     auto form = rig.loaded();
     select(*form, "C");
-    form->keyControl(2)->setHeight(700);
-    form->keyControl(2)->setWidth(800);
-    for (QLineEdit* box : {form->Text1(), form->Text2()}) {
+    form->keyPad().control(2)->setHeight(700);
+    form->keyPad().control(2)->setWidth(800);
+    for (QLineEdit* box : {form->sizingPanel().heightBox(), form->sizingPanel().widthBox()}) {
         box->blockSignals(true);
         box->setText("abc");
         box->blockSignals(false);
     }
-    form->Option5()->setChecked(true);
-    form->Command12_Click();
+    form->sizingPanel().hideOption()->setChecked(true);
+    form->sizingPanel().onSetClicked();
     EXPECT_EQ(rig.messages.shown, (QStringList{kMustBeNumeric, kMustBeNumeric}));
-    EXPECT_EQ(form->Text1()->text(), "375");
-    EXPECT_EQ(form->Text2()->text(), "375");
-    EXPECT_EQ(form->keyControl(2)->Height(), 375);
-    EXPECT_EQ(form->keyControl(2)->Width(), 375);
-    EXPECT_FALSE(form->keyControl(2)->Visible());
+    EXPECT_EQ(form->sizingPanel().heightBox()->text(), "375");
+    EXPECT_EQ(form->sizingPanel().widthBox()->text(), "375");
+    EXPECT_EQ(form->keyPad().control(2)->height(), 375);
+    EXPECT_EQ(form->keyPad().control(2)->width(), 375);
+    EXPECT_FALSE(form->keyPad().control(2)->isVisible());
 }
 
 TEST(Modes, MoveableMakesPressesDragAndLockedMakesKeysTypeAgain) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    KeyButton* key = form->keyButton(0);
+    KeyButton* key = form->keyPad().button(0);
     const TwipsPerPixel tpp = form->twipsPerPixel();
     // Press on A, move over bare background at (20, 260) in the client area, release.
     QTest::mousePress(key, Qt::LeftButton, {}, QPoint(5, 5));
@@ -221,16 +221,16 @@ TEST(Modes, MoveableMakesPressesDragAndLockedMakesKeysTypeAgain) {
     QTest::mouseMove(key, target);
     QTest::mouseRelease(key, Qt::LeftButton, {}, target);
     EXPECT_TRUE(rig.sender.sent.empty());
-    EXPECT_FLOAT_EQ(form->keyControl(0)->Left(), static_cast<float>(20 * tpp.x));
-    EXPECT_FLOAT_EQ(form->keyControl(0)->Top(), static_cast<float>(260 * tpp.y));
+    EXPECT_FLOAT_EQ(form->keyPad().control(0)->left(), static_cast<float>(20 * tpp.x));
+    EXPECT_FLOAT_EQ(form->keyPad().control(0)->top(), static_cast<float>(260 * tpp.y));
     EXPECT_EQ(key->pos(), QPoint(20, 260));
 
     // "Always on Top" drags instead of toggling.
-    QTest::mouseClick(form->check1Box(), Qt::LeftButton);
-    EXPECT_FALSE(form->check1Box()->isChecked());
+    QTest::mouseClick(form->alwaysOnTop().box(), Qt::LeftButton);
+    EXPECT_FALSE(form->alwaysOnTop().box()->isChecked());
     EXPECT_TRUE(rig.windowSystem.above.empty());
 
-    form->Option2()->click();
+    form->layoutPanel().lockedOption()->click();
     QTest::mouseClick(key, Qt::LeftButton);
     EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{a}"});
 }
@@ -239,31 +239,31 @@ TEST(Modes, AKeyDoesNotMoveWhileThePointerIsOverAnotherControl) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    KeyButton* key = form->keyButton(0);
+    KeyButton* key = form->keyPad().button(0);
     QTest::mousePress(key, Qt::LeftButton, {}, QPoint(5, 5));
-    const QPoint overS = key->mapFromGlobal(form->keyButton(18)->mapToGlobal(QPoint(5, 5)));
+    const QPoint overS = key->mapFromGlobal(form->keyPad().button(18)->mapToGlobal(QPoint(5, 5)));
     QTest::mouseMove(key, overS);
     QTest::mouseRelease(key, Qt::LeftButton, {}, overS);
-    EXPECT_EQ(form->keyControl(0)->Left(), 960);
-    EXPECT_EQ(form->keyControl(0)->Top(), 1560);
+    EXPECT_EQ(form->keyPad().control(0)->left(), 960);
+    EXPECT_EQ(form->keyPad().control(0)->top(), 1560);
 }
 
 TEST(Modes, PanelsDragWithTheirContentsAndTheirButtonsStillWork) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    QWidget* panel = form->Frame3().widget();
+    QWidget* panel = form->commandsPanel().frame().widget();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint target = panel->mapFrom(form->clientArea(), QPoint(4, 10));
     QTest::mouseMove(panel, target);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, target);
     EXPECT_EQ(panel->pos(), QPoint(4, 10));
-    EXPECT_EQ(form->commandButton(7)->parentWidget(), panel);
+    EXPECT_EQ(form->commandsPanel().informationButton()->parentWidget(), panel);
     // The KeysOnly button and the panels' controls stay usable in this mode.
-    EXPECT_EQ(form->Command19().dragMode(), DragMode::Manual);
-    QTest::mouseClick(form->commandButton(15), Qt::LeftButton);
-    EXPECT_EQ(form->Frame3().Left(), 959);
-    EXPECT_EQ(form->keyControl(0)->dragMode(), DragMode::Automatic);
+    EXPECT_EQ(form->keysOnlyMode().control().dragMode(), DragMode::Manual);
+    QTest::mouseClick(form->layoutPanel().setDefaultsButton(), Qt::LeftButton);
+    EXPECT_EQ(form->commandsPanel().frame().left(), 959);
+    EXPECT_EQ(form->keyPad().control(0)->dragMode(), DragMode::Automatic);
 }
 
 // In Moveable mode the panels' labels and the blank part of their radio
@@ -272,9 +272,9 @@ TEST(Modes, PressesOnControlsInsidePanelsNeverDragThePanel) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    for (FormControl* panel : {&form->Frame1(), &form->Frame2(), &form->Frame3()}) panel->setDragMode(DragMode::Automatic);
+    for (FormControl* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()}) panel->setDragMode(DragMode::Automatic);
     std::vector<QWidget*> controls;
-    for (FormControl* panel : {&form->Frame1(), &form->Frame2(), &form->Frame3()})
+    for (FormControl* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
         for (QWidget* child : panel->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             // A press on the selector opens its list, which takes the press in any case.
             if (!qobject_cast<QComboBox*>(child)) controls.push_back(child);
@@ -292,7 +292,7 @@ TEST(Modes, PressesOnControlsInsidePanelsNeverDragThePanel) {
         EXPECT_EQ(panel->pos(), before);
     }
     // The panels' bare background still drags them.
-    QWidget* panel = form->Frame2().widget();
+    QWidget* panel = form->sizingPanel().frame().widget();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint target = panel->mapFrom(form->clientArea(), QPoint(4, 10));
     QTest::mouseMove(panel, target);

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "doubles.h"
-#include "startup/question_window.h"
+#include "startup/startup_question.h"
 
 namespace quorvane {
 namespace {
 
 using testing::Rig;
 
-std::string answer(Rig& rig) { return rig.settings.GetSetting("Quorvane", "StartUpQ", "qStrup", "<none>"); }
+std::string answer(Rig& rig) { return rig.settings.read("Quorvane", "StartUpQ", "qStrup", "<none>"); }
 
 struct Installed {
     // A user with the program's desktop entry installed system-wide.
@@ -27,17 +27,17 @@ struct Installed {
 TEST(StartUpQuestion, FirstStartAsksCentredAndKeepsTheKeyboardHidden) {
     Rig rig(false);
     auto form = rig.loaded();
-    Form2* question = form->questionWindow();
+    StartupQuestion* question = form->questionWindow();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(question->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(question->Label1()->text(), "Would you like to have Quorvane run at Startup?");
-    EXPECT_EQ(question->Check1()->text(), "Do not ask this Qestion Again");
-    EXPECT_FALSE(question->Check1()->isChecked());
+    EXPECT_EQ(question->questionLabel()->text(), "Would you like to have Quorvane run at Startup?");
+    EXPECT_EQ(question->dontAskBox()->text(), "Do not ask this Qestion Again");
+    EXPECT_FALSE(question->dontAskBox()->isChecked());
     EXPECT_EQ(question->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     // The start steps ran all the same: the keys are locked and the list is filled.
-    EXPECT_EQ(form->keyControl(0)->dragMode(), DragMode::Manual);
+    EXPECT_EQ(form->keyPad().control(0)->dragMode(), DragMode::Manual);
 }
 
 struct AnswerCase {
@@ -59,14 +59,14 @@ TEST(StartUpQuestion, AnswersDecideWhetherTheNextStartAsks) {
         Rig rig(false);
         Installed::into(rig);
         auto form = rig.loaded();
-        Form2* question = form->questionWindow();
-        question->Check1()->setChecked(c.ticked);
+        StartupQuestion* question = form->questionWindow();
+        question->dontAskBox()->setChecked(c.ticked);
         QTest::mouseClick(c.yes ? question->yesButton() : question->noButton(), Qt::LeftButton);
         EXPECT_EQ(answer(rig), c.stored) << c.name;
         EXPECT_FALSE(question->isVisible()) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
         if (c.yes) {
-            EXPECT_TRUE(question->Check1()->isChecked()) << c.name;
+            EXPECT_TRUE(question->dontAskBox()->isChecked()) << c.name;
         }
         EXPECT_EQ(rig.desktop.copies.size(), c.yes ? 1u : 0u) << c.name;
         auto next = rig.loaded();
@@ -80,7 +80,7 @@ TEST(StartUpQuestion, YesCopiesTheInstalledEntryIntoAutostart) {
     Installed::into(rig);
     rig.desktop.existing << "/home/ada/.local/share/applications/quorvane.desktop";
     auto form = rig.loaded();
-    form->questionWindow()->Command1_Click();
+    form->questionWindow()->onYesClicked();
     ASSERT_EQ(rig.desktop.copies.size(), 1u);
     EXPECT_EQ(rig.desktop.copies[0].first, "/home/ada/.local/share/applications/quorvane.desktop");
     EXPECT_EQ(rig.desktop.copies[0].second, "/home/ada/.config/autostart/quorvane.desktop");
@@ -90,7 +90,7 @@ TEST(StartUpQuestion, YesWithoutAnInstalledEntryWritesOneForThisProgram) {
     Rig rig(false);
     rig.desktop.variables = {{"HOME", "/home/ada"}};
     auto form = rig.loaded();
-    form->questionWindow()->Command1_Click();
+    form->questionWindow()->onYesClicked();
     EXPECT_TRUE(rig.desktop.copies.empty());
     ASSERT_EQ(rig.desktop.written.size(), 1u);
     const auto& [path, entry] = *rig.desktop.written.begin();
@@ -104,11 +104,11 @@ TEST(StartUpQuestion, YesWithoutAnInstalledEntryWritesOneForThisProgram) {
 TEST(StartUpQuestion, YesThatCannotSetAnythingUpLeavesTheAnswerAsItWas) {
     for (const char* stored : {"<none>", "0"}) {
         Rig rig(false);
-        if (std::string(stored) != "<none>") rig.settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", stored);
+        if (std::string(stored) != "<none>") rig.settings.write("Quorvane", "StartUpQ", "qStrup", stored);
         rig.desktop.variables = {{"HOME", "/home/ada"}};
         rig.desktop.writable = false;
         auto form = rig.loaded();
-        form->questionWindow()->Command1_Click();
+        form->questionWindow()->onYesClicked();
         EXPECT_TRUE(rig.messages.shown.isEmpty());
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(answer(rig), stored);
@@ -119,7 +119,7 @@ TEST(StartUpQuestion, YesThatCannotSetAnythingUpLeavesTheAnswerAsItWas) {
 TEST(StartUpQuestion, CloseRequestsFromTheWindowManagerAreRefused) {
     Rig rig(false);
     auto form = rig.loaded();
-    Form2* question = form->questionWindow();
+    StartupQuestion* question = form->questionWindow();
     EXPECT_FALSE(question->close());
     EXPECT_TRUE(question->isVisible());
     QTest::mouseClick(question->noButton(), Qt::LeftButton);
@@ -131,7 +131,7 @@ TEST(StartUpQuestion, StoredValuesAreReadAsNumbers) {
                                                   {"", true},  {"abc", true}};
     for (const auto& [stored, asks] : cases) {
         Rig rig(false);
-        rig.settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", stored);
+        rig.settings.write("Quorvane", "StartUpQ", "qStrup", stored);
         auto form = rig.loaded();
         EXPECT_EQ(form->questionWindow() != nullptr, asks) << '"' << stored << '"';
     }

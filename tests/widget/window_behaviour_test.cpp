@@ -8,7 +8,7 @@
 
 #include "doubles.h"
 #include "keyboard/key_button.h"
-#include "window/product_info.h"
+#include "common/product_info.h"
 
 namespace quorvane {
 namespace {
@@ -18,10 +18,10 @@ using testing::Rig;
 TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
     Rig rig;
     auto form = rig.loaded();
-    form->keyControl(5)->setVisible(false);  // F is hidden: not part of the shape
-    QTest::mouseClick(form->commandButton(19), Qt::LeftButton);
-    EXPECT_TRUE(form->fKeysOnly());
-    EXPECT_FALSE(form->Frame1().Visible() || form->Frame2().Visible() || form->Frame3().Visible());
+    form->keyPad().control(5)->setVisible(false);  // F is hidden: not part of the shape
+    QTest::mouseClick(form->keysOnlyMode().button(), Qt::LeftButton);
+    EXPECT_TRUE(form->keysOnlyMode().isActive());
+    EXPECT_FALSE(form->layoutPanel().frame().isVisible() || form->sizingPanel().frame().isVisible() || form->commandsPanel().frame().isVisible());
     EXPECT_EQ(rig.windowSystem.border, std::vector<bool>{false});
     ASSERT_TRUE(rig.windowSystem.shaped);
     const QRegion& shape = rig.windowSystem.shape;
@@ -32,11 +32,11 @@ TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
     };
     for (const KeyInfo& key : everyKey()) {
         if (key.index == 5) continue;
-        EXPECT_TRUE(covered(form->keyControl(key.index)->widget())) << key.index;
+        EXPECT_TRUE(covered(form->keyPad().control(key.index)->widget())) << key.index;
     }
-    EXPECT_TRUE(covered(form->Command19().widget()));
-    EXPECT_TRUE(covered(form->Check1().widget()));
-    EXPECT_FALSE(shape.intersects(QRect(form->keyControl(5)->widget()->mapTo(form.get(), QPoint(2, 2)), QSize(4, 4))));
+    EXPECT_TRUE(covered(form->keysOnlyMode().control().widget()));
+    EXPECT_TRUE(covered(form->alwaysOnTop().control().widget()));
+    EXPECT_FALSE(shape.intersects(QRect(form->keyPad().control(5)->widget()->mapTo(form.get(), QPoint(2, 2)), QSize(4, 4))));
     // The menu bar and the background between keys are cut away.
     EXPECT_FALSE(shape.contains(form->menuBar()->geometry().center()));
     EXPECT_FALSE(shape.contains(form->clientArea()->mapTo(form.get(), QPoint(2, 2))));
@@ -46,11 +46,11 @@ TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
 TEST(KeysOnly, OverlappingKeysLeaveAHole) {
     Rig rig;
     auto form = rig.loaded();
-    form->keyControl(1)->Move(960 + 150, 1560 + 150);  // B over A
-    form->Command19_Click();
+    form->keyPad().control(1)->move(960 + 150, 1560 + 150);  // B over A
+    form->keysOnlyMode().toggle();
     const QRegion& shape = rig.windowSystem.shape;
-    const QPoint aTopLeft = form->keyButton(0)->mapTo(form.get(), QPoint(2, 2));
-    const QPoint overlap = form->keyButton(1)->mapTo(form.get(), QPoint(3, 3));
+    const QPoint aTopLeft = form->keyPad().button(0)->mapTo(form.get(), QPoint(2, 2));
+    const QPoint overlap = form->keyPad().button(1)->mapTo(form.get(), QPoint(3, 3));
     EXPECT_TRUE(shape.contains(aTopLeft));
     EXPECT_FALSE(shape.contains(overlap));
 }
@@ -58,33 +58,33 @@ TEST(KeysOnly, OverlappingKeysLeaveAHole) {
 TEST(KeysOnly, LeavingRestoresFrameAndPanelsAndAnyNumberOfTogglesKeepsTwips) {
     Rig rig;
     auto form = rig.loaded();
-    form->showInfoMenu()->trigger();  // Frame3 hidden through the menu, mark off
-    for (int i = 0; i < 7; ++i) form->Command19_Click();
+    form->showInfoMenuItem()->trigger();  // the commands panel hidden through the menu, mark off
+    for (int i = 0; i < 7; ++i) form->keysOnlyMode().toggle();
     QRegion first = rig.windowSystem.shape;
-    form->Command19_Click();
-    EXPECT_FALSE(form->fKeysOnly());
+    form->keysOnlyMode().toggle();
+    EXPECT_FALSE(form->keysOnlyMode().isActive());
     EXPECT_FALSE(rig.windowSystem.shaped);
-    EXPECT_TRUE(form->Frame1().Visible() && form->Frame2().Visible() && form->Frame3().Visible());
-    EXPECT_FALSE(form->showInfoMenu()->isChecked());
+    EXPECT_TRUE(form->layoutPanel().frame().isVisible() && form->sizingPanel().frame().isVisible() && form->commandsPanel().frame().isVisible());
+    EXPECT_FALSE(form->showInfoMenuItem()->isChecked());
     EXPECT_EQ(rig.windowSystem.border.back(), true);
-    form->Command19_Click();
+    form->keysOnlyMode().toggle();
     EXPECT_EQ(rig.windowSystem.shape, first);
-    form->Command19_Click();
-    EXPECT_EQ(form->keyControl(112)->Top(), 1559);
-    EXPECT_EQ(form->keyControl(104)->Left(), 6000);
+    form->keysOnlyMode().toggle();
+    EXPECT_EQ(form->keyPad().control(112)->top(), 1559);
+    EXPECT_EQ(form->keyPad().control(104)->left(), 6000);
 }
 
 TEST(AlwaysOnTop, TickingAndUntickingAskForTheAboveStateAndNothingElseTouchesIt) {
     Rig rig;
     auto form = rig.loaded();
-    QTest::mouseClick(form->check1Box(), Qt::LeftButton);
-    QTest::mouseClick(form->check1Box(), Qt::LeftButton);
+    QTest::mouseClick(form->alwaysOnTop().box(), Qt::LeftButton);
+    QTest::mouseClick(form->alwaysOnTop().box(), Qt::LeftButton);
     EXPECT_EQ(rig.windowSystem.above, (std::vector<bool>{true, false}));
-    form->Option3()->click();
-    form->Option2()->click();
-    form->Command15_Click();
-    form->Command19_Click();
-    form->Command19_Click();
+    form->layoutPanel().moveableOption()->click();
+    form->layoutPanel().lockedOption()->click();
+    form->layoutPanel().onSetDefaultsClicked();
+    form->keysOnlyMode().toggle();
+    form->keysOnlyMode().toggle();
     EXPECT_EQ(rig.windowSystem.above.size(), 2u);
 }
 
@@ -92,16 +92,16 @@ TEST(NotificationIcon, MinimizeHidesBehindOneIconThatBringsTheWindowBack) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(form->isVisible());
-    QTest::mouseClick(form->commandButton(5), Qt::LeftButton);
+    QTest::mouseClick(form->commandsPanel().minimizeButton(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(rig.icon.isShown);
-    form->iconPressed(false);
+    form->onNotificationIconPressed(false);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(rig.icon.isShown);
-    form->Command5_Click();
-    form->iconPressed(true);
+    form->minimize();
+    form->onNotificationIconPressed(true);
     EXPECT_TRUE(form->isVisible());
-    form->iconPressed(true);  // right press while shown: hides and shows again
+    form->onNotificationIconPressed(true);  // right press while shown: hides and shows again
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(rig.icon.isShown);
 }
@@ -110,7 +110,7 @@ TEST(NotificationIcon, WithoutANotificationAreaMinimizeMinimizesNormally) {
     Rig rig;
     rig.icon.hasArea = false;
     auto form = rig.loaded();
-    form->Command5_Click();
+    form->minimize();
     EXPECT_FALSE(rig.icon.isShown);
     EXPECT_TRUE(form->isMinimized() || form->isVisible());
 }
@@ -118,32 +118,32 @@ TEST(NotificationIcon, WithoutANotificationAreaMinimizeMinimizesNormally) {
 TEST(Panels, EachOptionsItemTogglesItsPanelByItsOwnMark) {
     Rig rig;
     auto form = rig.loaded();
-    const std::pair<QAction*, FormControl*> items[] = {{form->showInfoMenu(), &form->Frame3()},
-                                                        {form->showConfiguartionMenu(), &form->Frame2()},
-                                                        {form->showMoveableMenu(), &form->Frame1()}};
+    const std::pair<QAction*, FormControl*> items[] = {{form->showInfoMenuItem(), &form->commandsPanel().frame()},
+                                                        {form->showConfigurationMenuItem(), &form->sizingPanel().frame()},
+                                                        {form->showMoveableMenuItem(), &form->layoutPanel().frame()}};
     for (const auto& [item, panel] : items) {
         item->trigger();
-        EXPECT_FALSE(panel->Visible());
+        EXPECT_FALSE(panel->isVisible());
         EXPECT_FALSE(item->isChecked());
         item->trigger();
-        EXPECT_TRUE(panel->Visible());
+        EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(item->isChecked());
         // A panel hidden behind a ticked mark: the first click only removes the mark.
         panel->setVisible(false);
         item->trigger();
-        EXPECT_FALSE(panel->Visible());
+        EXPECT_FALSE(panel->isVisible());
         EXPECT_FALSE(item->isChecked());
         item->trigger();
-        EXPECT_TRUE(panel->Visible());
+        EXPECT_TRUE(panel->isVisible());
     }
-    EXPECT_EQ(form->keyControl(0)->Left(), 960);
+    EXPECT_EQ(form->keyPad().control(0)->left(), 960);
 }
 
 TEST(HelpAndInformation, EveryEntryPointOpensTheSamePageAndBox) {
     Rig rig;
     auto form = rig.loaded();
-    form->Command3_Click();
-    form->Command7_Click();
+    form->commandsPanel().onHelpClicked();
+    form->commandsPanel().onInformationClicked();
     for (QAction* menu : form->menuBar()->actions())
         for (QAction* item : menu->menu()->actions()) {
             if (item->text() == "&Help" || item->text() == "&Information") item->trigger();

@@ -1,4 +1,5 @@
-#include "platform/key_sequence.h"
+#include "common/key_sequence.h"
+#include "common/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -45,11 +46,6 @@ constexpr std::array kPrefixes{
     PrefixModifier{'%', &KeyStroke::alt},
 };
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
 
 // The one code point `text` consists of; nothing when it holds more, less,
 // broken UTF-8 or a control character (those have no key to type them).
@@ -109,7 +105,7 @@ std::optional<KeyStroke> strokeForBody(std::string_view body) {
 
 std::optional<NamedKey> namedKeyFromName(std::string_view name) {
     const auto entry = std::ranges::find_if(
-        kNamedKeys, [name](const NamedKeyEntry& e) { return equalsIgnoringCase(e.name, name); });
+        kNamedKeys, [name](const NamedKeyEntry& e) { return equalsIgnoringAsciiCase(e.name, name); });
     if (entry == kNamedKeys.end()) return std::nullopt;
     return entry->key;
 }

@@ -1,4 +1,4 @@
-#include "settings/memory_settings_store.h"
+#include "memory_settings_store.h"
 
 namespace quorvane {
 namespace {
@@ -18,13 +18,13 @@ MemorySettingsStore::Address MemorySettingsStore::addressOf(std::string_view app
     return {folded(application), folded(section), folded(key)};
 }
 
-std::string MemorySettingsStore::GetSetting(std::string_view application, std::string_view section,
+std::string MemorySettingsStore::read(std::string_view application, std::string_view section,
                                             std::string_view key, std::string_view defaultValue) const {
     const auto found = values_.find(addressOf(application, section, key));
     return found != values_.end() ? found->second : std::string(defaultValue);
 }
 
-void MemorySettingsStore::SaveSetting(std::string_view application, std::string_view section, std::string_view key,
+void MemorySettingsStore::write(std::string_view application, std::string_view section, std::string_view key,
                                       std::string_view value) {
     if (writesFail_) return;
     values_[addressOf(application, section, key)] = std::string(value);

@@ -1,4 +1,4 @@
-#include "keyboard/caption_widgets.h"
+#include "widgets/caption_widgets.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 #include "app/single_instance.h"
 
-#include "keyboard/keyboard_window.h"
+#include "app/keyboard_window.h"
 #include "platform/activation.h"
 #include "platform/desktop.h"
 #include "platform/display_check.h"
@@ -13,8 +13,10 @@
 #include "platform/key_sender.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
-#include "startup/question_window.h"
-#include "window/product_info.h"
+#include "startup/startup_question.h"
+#include "widgets/program_icon.h"
+#include "widgets/qt_text.h"
+#include "common/product_info.h"
 
 namespace {
 
@@ -67,18 +69,18 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem();
     const std::unique_ptr<Desktop> desktop = makeDesktop();
     const std::unique_ptr<NotificationIcon> icon = makeSystemTrayIcon(
-        Form1::programIcon(), QString::fromUtf8(product::kTrayTooltip.data(), product::kTrayTooltip.size()));
+        programIcon(), toQString(product::kTrayTooltip));
 
-    Form1 keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(), desktop.get()});
-    icon->onPress = [&keyboard](IconPress press) { keyboard.iconPressed(press == IconPress::Right); };
+    KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(), desktop.get()});
+    icon->onPress = [&keyboard](IconPress press) { keyboard.onNotificationIconPressed(press == IconPress::Right); };
     // Shown without the focus, as from the notification icon; a pending start-up question comes first.
     QObject::connect(&instance, &SingleInstance::showRequested, &keyboard, [&keyboard] {
         QWidget* question = keyboard.questionWindow();
         QWidget* front = question && question->isVisible() ? question : &keyboard;
         if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
-        if (front == &keyboard) keyboard.iconPressed(false);
+        if (front == &keyboard) keyboard.onNotificationIconPressed(false);
         else front->raise();
     });
-    keyboard.Form_Load();
+    keyboard.load();
     return QApplication::exec();
 }

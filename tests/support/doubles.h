@@ -6,20 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/keyboard_window.h"
+#include "app/keyboard_window.h"
+#include "keyboard/key_pad.h"
+#include "layout/layout_panel.h"
+#include "layout/sizing_panel.h"
+#include "window/always_on_top.h"
+#include "window/commands_panel.h"
+#include "window/keys_only_mode.h"
 #include "platform/activation.h"
 #include "platform/desktop.h"
 #include "platform/key_sender.h"
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
-#include "settings/memory_settings_store.h"
+#include "memory_settings_store.h"
 
 namespace quorvane::testing {
 
 class RecordingSender final : public KeySender {
 public:
-    void SendKeys(std::string_view text, bool wait) override {
+    void sendKeys(std::string_view text, bool wait) override {
         sent.emplace_back(text);
         waited = waited && wait;
     }
@@ -37,7 +43,7 @@ public:
 
 class RecordingMessages final : public MessageBoxes {
 public:
-    void MsgBox(const QString& text) override { shown << text; }
+    void showMessage(const QString& text) override { shown << text; }
     QStringList shown;
 };
 
@@ -98,14 +104,14 @@ public:
 // One keyboard window with every service recorded, the question already answered.
 struct Rig {
     explicit Rig(bool answered = true) {
-        if (answered) settings.SaveSetting("Quorvane", "StartUpQ", "qStrup", "1");
+        if (answered) settings.write("Quorvane", "StartUpQ", "qStrup", "1");
     }
-    Form1Services services() {
+    KeyboardWindowServices services() {
         return {&settings, &sender, &activation, &messages, &windowSystem, &icon, &desktop};
     }
-    std::unique_ptr<Form1> loaded() {
-        auto form = std::make_unique<Form1>(services());
-        form->Form_Load();
+    std::unique_ptr<KeyboardWindow> loaded() {
+        auto form = std::make_unique<KeyboardWindow>(services());
+        form->load();
         return form;
     }
     MemorySettingsStore settings;

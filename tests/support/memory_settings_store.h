@@ -12,12 +12,12 @@ namespace quorvane {
 
 class MemorySettingsStore : public SettingsStore {
 public:
-    std::string GetSetting(std::string_view application, std::string_view section, std::string_view key,
+    std::string read(std::string_view application, std::string_view section, std::string_view key,
                            std::string_view defaultValue) const override;
-    void SaveSetting(std::string_view application, std::string_view section, std::string_view key,
+    void write(std::string_view application, std::string_view section, std::string_view key,
                      std::string_view value) override;
 
-    // While set, every SaveSetting is refused and changes nothing, like a
+    // While set, every write is refused and changes nothing, like a
     // store on a disk that cannot be written.
     void setWritesFail(bool fail) { writesFail_ = fail; }
     // Writes that reached the store.

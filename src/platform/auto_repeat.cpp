@@ -1,4 +1,4 @@
-#include "access/auto_repeat.h"
+#include "platform/auto_repeat.h"
 
 namespace quorvane {
 

@@ -1,0 +1,244 @@
+#include "app/keyboard_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <vector>
+
+#include "common/product_info.h"
+#include "keyboard/key_pad.h"
+#include "layout/default_layout.h"
+#include "layout/drag_controller.h"
+#include "layout/layout_panel.h"
+#include "layout/layout_store.h"
+#include "layout/sizing_panel.h"
+#include "platform/activation.h"
+#include "platform/message_box.h"
+#include "platform/notification_icon.h"
+#include "startup/run_at_logon.h"
+#include "startup/startup_question.h"
+#include "widgets/caption_widgets.h"
+#include "widgets/program_icon.h"
+#include "widgets/qt_text.h"
+#include "window/always_on_top.h"
+#include "window/commands_panel.h"
+#include "window/keys_only_mode.h"
+
+namespace quorvane {
+namespace {
+
+// The client area as designed, below the menu bar.
+constexpr float kClientWidth = 8760;
+constexpr float kClientHeight = 4155;
+
+std::vector<KeyPlace> builtKeyPlaces() {
+    std::vector<KeyPlace> places;
+    for (const DefaultKeyGeometry& row : builtKeyLayout())
+        places.push_back({row.index, row.left, row.top, row.width, row.height});
+    return places;
+}
+
+}  // namespace
+
+KeyboardWindow::KeyboardWindow(KeyboardWindowServices services, QWidget* parent)
+    : QMainWindow(parent), services_(services), tpp_(screenTwipsPerPixel(nullptr)) {
+    setWindowTitle(toQString(product::kName) + QStringLiteral(" - ") + toQString(product::kWebAddress));
+    setWindowIcon(programIcon());
+    setFont(formFont());
+    // Clicks on keys must never take the focus from the application being typed into.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    if (!services_.messages) {
+        ownMessages_ = makeQtMessageBoxes(this, toQString(product::kApplicationTitle));
+        services_.messages = ownMessages_.get();
+    }
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+    buildMenus();
+    buildParts();
+
+    resize(twipsToPixels(kClientWidth, tpp_.x),
+           twipsToPixels(kClientHeight, tpp_.y) + menuBar()->sizeHint().height());
+}
+
+KeyboardWindow::~KeyboardWindow() = default;
+
+void KeyboardWindow::buildParts() {
+    // Built in this order, so later parts lie above earlier ones.
+    const std::vector<KeyPlace> places = builtKeyPlaces();
+    keyPad_ = new KeyPad(client_, tpp_, places, services_.sender, services_.activation, this);
+    keysOnlyMode_ = new KeysOnlyMode(client_, tpp_, this, elements_, services_.windowSystem);
+    alwaysOnTop_ = new AlwaysOnTopBox(client_, tpp_, services_.windowSystem, this);
+    auto showMessage = [this](const QString& text) { this->showMessage(text); };
+    commandsPanel_ = new CommandsPanel(client_, tpp_, services_.desktop, showMessage);
+    sizingPanel_ = new SizingPanel(client_, tpp_, elements_, showMessage, [this] {
+        if (services_.activation) services_.activation->takeFocus(this);
+    });
+    drags_ = new DragController(client_, tpp_);
+    layoutStore_ = new LayoutStore(
+        elements_, services_.settings, [this](float width, float height) { setOuterSize(width, height); }, this);
+    layoutPanel_ = new LayoutPanel(client_, tpp_, *layoutStore_, *drags_);
+
+    elements_ = {keyPad_,
+                 &keysOnlyMode_->control(),
+                 &alwaysOnTop_->control(),
+                 &layoutPanel_->frame(),
+                 &sizingPanel_->frame(),
+                 &commandsPanel_->frame()};
+    for (int index = 0; index <= kHighestKeyIndex; ++index)
+        if (FormControl* key = keyPad_->control(index)) drags_->addMovable(key);
+    for (FormControl* movable : {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel,
+                                 elements_.layoutPanel})
+        drags_->addMovable(movable);
+
+    connect(commandsPanel_, &CommandsPanel::minimizeRequested, this, &KeyboardWindow::minimize);
+    connect(commandsPanel_, &CommandsPanel::exitRequested, this, &KeyboardWindow::exitProgram);
+    connect(layoutStore_, &LayoutStore::panelsChanged, this, &KeyboardWindow::syncPanelMenuItems);
+}
+
+void KeyboardWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* information = file->addAction(QStringLiteral("&Information"));
+    QAction* help = file->addAction(QStringLiteral("&Help"));
+    exitMenuItem_ = file->addAction(QStringLiteral("E&xit"));
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    optionsMenu_ = options;
+    auto checkable = [options](const char* caption) {
+        QAction* item = options->addAction(QString::fromUtf8(caption));
+        item->setCheckable(true);
+        item->setChecked(true);
+        return item;
+    };
+    showInfoMenuItem_ = checkable("Show Info Menu");
+    showConfigurationMenuItem_ = checkable("Show Configuartion Menu");
+    showMoveableMenuItem_ = checkable("&Show Moveable Menu");
+    setDefaultsMenuItem_ = options->addAction(QStringLiteral("Set Defaults"));
+
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* information2 = helpMenu->addAction(QStringLiteral("&Information"));
+    QAction* help2 = helpMenu->addAction(QStringLiteral("&Help"));
+
+    // Menu items run their command's one handler.
+    for (QAction* item : {information, information2})
+        connect(item, &QAction::triggered, this, [this] { commandsPanel_->onInformationClicked(); });
+    for (QAction* item : {help, help2})
+        connect(item, &QAction::triggered, this, [this] { commandsPanel_->onHelpClicked(); });
+    connect(exitMenuItem_, &QAction::triggered, this, [this] { exitProgram(); });
+    connect(setDefaultsMenuItem_, &QAction::triggered, this, [this] { layoutPanel_->onSetDefaultsClicked(); });
+    // The item's own mark decides, so Qt's automatic toggling is undone first.
+    const std::pair<QAction*, FormControl* LayoutElements::*> panelItems[] = {
+        {showInfoMenuItem_, &LayoutElements::commandsPanel},
+        {showConfigurationMenuItem_, &LayoutElements::sizingPanel},
+        {showMoveableMenuItem_, &LayoutElements::layoutPanel},
+    };
+    for (const auto& [item, panel] : panelItems) {
+        connect(item, &QAction::triggered, this, [this, item = item, panel = panel](bool checked) {
+            item->setChecked(!checked);
+            togglePanel(item, *(elements_.*panel));
+        });
+    }
+}
+
+StartupQuestion& KeyboardWindow::question() {
+    if (!question_) {
+        question_ = std::make_unique<StartupQuestion>(services_.settings, services_.desktop);
+        connect(question_.get(), &StartupQuestion::answered, this, [this] { show(); });
+    }
+    return *question_;
+}
+
+bool KeyboardWindow::askAboutRunAtLogOnIfNeeded() {
+    if (!runAtLogOnQuestionDue(services_.settings)) return false;
+    hide();
+    question().show();
+    return true;
+}
+
+void KeyboardWindow::load() {
+    const bool asking = askAboutRunAtLogOnIfNeeded();
+    layoutPanel_->lockedOption()->setChecked(true);
+    sizingPanel_->fillKeySelector();
+    layoutStore_->restore();
+    layoutPanel_->onLockedClicked();
+    if (!asking) show();
+}
+
+void KeyboardWindow::showMessage(const QString& text) {
+    // The box takes the focus from the application being typed into; the next
+    // key click hands it back.
+    if (services_.activation) services_.activation->takeFocus(this);
+    services_.messages->showMessage(text);
+}
+
+void KeyboardWindow::togglePanel(QAction* item, FormControl& panel) {
+    // The item's own mark decides, not whether the panel is shown now.
+    if (item->isChecked()) {
+        panel.setVisible(false);
+        item->setChecked(false);
+    } else {
+        panel.setVisible(true);
+        item->setChecked(true);
+    }
+}
+
+void KeyboardWindow::syncPanelMenuItems() {
+    // A ticked Options item should mean a shown panel.
+    showMoveableMenuItem_->setChecked(elements_.layoutPanel->isVisible());
+    showConfigurationMenuItem_->setChecked(elements_.sizingPanel->isVisible());
+    showInfoMenuItem_->setChecked(elements_.commandsPanel->isVisible());
+}
+
+void KeyboardWindow::minimize() {
+    // Without a notification area nothing could bring a hidden window back.
+    if (!services_.notificationIcon || !services_.notificationIcon->available()) {
+        showMinimized();
+        return;
+    }
+    hide();
+    services_.notificationIcon->add();
+}
+
+void KeyboardWindow::onNotificationIconPressed(bool rightButton) {
+    if (rightButton && isVisible()) hide();
+    const bool wasHidden = !isVisible();
+    show();
+    raise();
+    // The window manager forgets a hidden window's stacking state; "Always on Top" still holds.
+    if (wasHidden && alwaysOnTop_->isChecked()) keepOnTop(services_.windowSystem, this, true);
+}
+
+void KeyboardWindow::exitProgram() {
+    if (services_.notificationIcon) services_.notificationIcon->remove();
+    close();
+}
+
+void KeyboardWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    unload();
+}
+
+void KeyboardWindow::unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    if (question_) question_->closeWithProgram();
+    hide();
+    // Nothing of the program outlives its keyboard window.
+    QCoreApplication::exit(0);
+}
+
+void KeyboardWindow::setOuterSize(float widthTwips, float heightTwips) {
+    // The frame the window manager adds is outside Qt's own geometry.
+    const int frameWidth = frameGeometry().width() - geometry().width();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    const int width = twipsToPixels(widthTwips, tpp_.x) - frameWidth;
+    const int height = twipsToPixels(heightTwips, tpp_.y) - frameHeight;
+    if (width > 0 && height > 0) resize(width, height);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,121 @@
+#pragma once
+// The keyboard window: assembles the key pad, the three panels, "KeysOnly"
+// and "Always on Top" under a menu bar, and carries out what concerns the
+// whole window: minimising, the notification icon, the panels' menu items,
+// the start steps and closing.
+#include <QMainWindow>
+#include <memory>
+
+#include "layout/layout_elements.h"
+#include "platform/forms.h"
+
+class QAction;
+class QMenu;
+
+namespace quorvane {
+
+class Activation;
+class AlwaysOnTopBox;
+class CommandsPanel;
+class Desktop;
+class DragController;
+class KeyPad;
+class KeySender;
+class KeysOnlyMode;
+class LayoutPanel;
+class LayoutStore;
+class MessageBoxes;
+class NotificationIcon;
+class SettingsStore;
+class SizingPanel;
+class StartupQuestion;
+class WindowSystem;
+
+// What the keyboard window talks to outside itself. Null members do nothing,
+// which is what the widget tests rely on for the parts they do not watch.
+struct KeyboardWindowServices {
+    SettingsStore* settings = nullptr;
+    KeySender* sender = nullptr;
+    Activation* activation = nullptr;
+    MessageBoxes* messages = nullptr;
+    WindowSystem* windowSystem = nullptr;
+    NotificationIcon* notificationIcon = nullptr;
+    Desktop* desktop = nullptr;
+};
+
+class KeyboardWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit KeyboardWindow(KeyboardWindowServices services, QWidget* parent = nullptr);
+    ~KeyboardWindow() override;
+
+    // The start steps; shows the window unless the run-at-log-on question is open.
+    void load();
+
+    KeyPad& keyPad() { return *keyPad_; }
+    SizingPanel& sizingPanel() { return *sizingPanel_; }
+    LayoutPanel& layoutPanel() { return *layoutPanel_; }
+    CommandsPanel& commandsPanel() { return *commandsPanel_; }
+    KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
+    AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
+    QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
+    QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
+    QAction* setDefaultsMenuItem() const { return setDefaultsMenuItem_; }
+    QAction* exitMenuItem() const { return exitMenuItem_; }
+    QMenu* optionsMenu() const { return optionsMenu_; }
+    QWidget* clientArea() const { return client_; }
+    TwipsPerPixel twipsPerPixel() const { return tpp_; }
+    // The run-at-log-on question, once it has been asked.
+    StartupQuestion* questionWindow() const { return question_.get(); }
+
+    // Gives the window an outer size in screen twips, frame included.
+    void setOuterSize(float widthTwips, float heightTwips);
+
+public slots:
+    // Into the notification area, or minimised where the desktop has none.
+    void minimize();
+    void exitProgram();
+    // A press on the notification icon brings the window back.
+    void onNotificationIconPressed(bool rightButton);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildParts();
+    bool askAboutRunAtLogOnIfNeeded();
+    StartupQuestion& question();
+    void togglePanel(QAction* item, FormControl& panel);
+    void syncPanelMenuItems();
+    void showMessage(const QString& text);
+    void unload();
+
+    KeyboardWindowServices services_;
+    std::unique_ptr<MessageBoxes> ownMessages_;
+    TwipsPerPixel tpp_;
+    QWidget* client_ = nullptr;
+    LayoutElements elements_;
+
+    KeyPad* keyPad_ = nullptr;
+    KeysOnlyMode* keysOnlyMode_ = nullptr;
+    AlwaysOnTopBox* alwaysOnTop_ = nullptr;
+    CommandsPanel* commandsPanel_ = nullptr;
+    SizingPanel* sizingPanel_ = nullptr;
+    DragController* drags_ = nullptr;
+    LayoutStore* layoutStore_ = nullptr;
+    LayoutPanel* layoutPanel_ = nullptr;
+
+    QAction* showInfoMenuItem_ = nullptr;
+    QAction* showConfigurationMenuItem_ = nullptr;
+    QAction* showMoveableMenuItem_ = nullptr;
+    QAction* setDefaultsMenuItem_ = nullptr;
+    QAction* exitMenuItem_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+
+    std::unique_ptr<StartupQuestion> question_;
+    bool unloading_ = false;
+};
+
+}  // namespace quorvane

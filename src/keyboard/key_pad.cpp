@@ -1,0 +1,48 @@
+#include "keyboard/key_pad.h"
+
+#include <algorithm>
+
+#include "keyboard/key_button.h"
+#include "keyboard/key_output.h"
+#include "platform/activation.h"
+#include "platform/key_sender.h"
+
+namespace quorvane {
+
+KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> places, KeySender* sender,
+               Activation* activation, QWidget* window)
+    : QObject(area), sender_(sender), activation_(activation), window_(window) {
+    for (const KeyInfo& key : everyKey()) {
+        const auto place = std::ranges::find(places, key.index, &KeyPlace::index);
+        if (place == places.end()) continue;
+        auto* button = new KeyButton(key, area);
+        buttons_[key.index] = button;
+        controls_[key.index] = FormControl(button, tpp, place->left, place->top, place->width, place->height);
+        // Built draggable; the start steps lock the keys once the saved layout is in place.
+        controls_[key.index].setDragMode(DragMode::Automatic);
+        connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
+    }
+}
+
+FormControl* KeyPad::control(int index) { return button(index) ? &controls_[index] : nullptr; }
+
+const FormControl* KeyPad::control(int index) const { return button(index) ? &controls_[index] : nullptr; }
+
+KeyButton* KeyPad::button(int index) const { return keyExists(index) ? buttons_[index] : nullptr; }
+
+void KeyPad::showModifierMarks() {
+    for (const KeyIndex index : kModifierKeys) buttons_[index]->setBold(modifiers_.isBold(index));
+    buttons_[kCapsLockKey]->setBold(modifiers_.isBold(kCapsLockKey));
+}
+
+void KeyPad::onKeyClicked(KeyIndex index) {
+    modifiers_.track(index);
+    showModifierMarks();
+    const std::string output = buildOutput(modifiers_, index);
+    if (output.empty()) return;
+    if (activation_) activation_->handBack(window_);
+    if (sender_) sender_->sendKeys(output, true);
+    emit keysSent(output);
+}
+
+}  // namespace quorvane

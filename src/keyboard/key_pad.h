@@ -1,0 +1,63 @@
+#pragma once
+// The keys of the keyboard: one button per key, each held in twips, and the
+// sticky modifiers they share. A click turns into keystrokes for the
+// application that has the focus.
+#include <QObject>
+#include <array>
+#include <span>
+#include <string>
+
+#include "keyboard/key_table.h"
+#include "keyboard/modifiers.h"
+#include "platform/forms.h"
+
+class QWidget;
+
+namespace quorvane {
+
+class Activation;
+class KeyButton;
+class KeySender;
+
+// Where a key is built, in twips.
+struct KeyPlace {
+    KeyIndex index;
+    float left;
+    float top;
+    float width;
+    float height;
+};
+
+class KeyPad : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the top-level whose focus is handed back before keys go out.
+    KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> places, KeySender* sender,
+           Activation* activation, QWidget* window);
+
+    // nullptr for an index without a key.
+    FormControl* control(int index);
+    const FormControl* control(int index) const;
+    KeyButton* button(int index) const;
+    const ModifierState& modifiers() const { return modifiers_; }
+
+public slots:
+    void onKeyClicked(KeyIndex index);
+
+signals:
+    // After a click's keystrokes went out, with what was sent; whatever
+    // follows a click (suggestions, say) runs from here, off the click path.
+    void keysSent(const std::string& keys);
+
+private:
+    void showModifierMarks();
+
+    KeySender* sender_;
+    Activation* activation_;
+    QWidget* window_;
+    ModifierState modifiers_;
+    std::array<KeyButton*, kHighestKeyIndex + 1> buttons_{};
+    std::array<FormControl, kHighestKeyIndex + 1> controls_{};
+};
+
+}  // namespace quorvane

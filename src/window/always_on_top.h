@@ -1,0 +1,35 @@
+#pragma once
+// "Always on Top": keeps the keyboard window above the others while ticked.
+#include <QObject>
+
+#include "platform/forms.h"
+
+class QCheckBox;
+
+namespace quorvane {
+
+class WindowSystem;
+
+// Only the stacking changes; the window keeps its place and size.
+void keepOnTop(WindowSystem* windowSystem, QWidget* window, bool onTop);
+
+class AlwaysOnTopBox : public QObject {
+    Q_OBJECT
+public:
+    AlwaysOnTopBox(QWidget* area, TwipsPerPixel tpp, WindowSystem* windowSystem, QWidget* window);
+
+    FormControl& control() { return control_; }
+    QCheckBox* box() const { return box_; }
+    bool isChecked() const;
+
+public slots:
+    void onClicked();
+
+private:
+    WindowSystem* windowSystem_;
+    QWidget* window_;
+    QCheckBox* box_ = nullptr;
+    FormControl control_;
+};
+
+}  // namespace quorvane

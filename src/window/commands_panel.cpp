@@ -1,0 +1,40 @@
+#include "window/commands_panel.h"
+
+#include <QPushButton>
+
+#include "platform/desktop.h"
+#include "window/help_page_window.h"
+#include "window/information_text.h"
+#include "widgets/panel_frame.h"
+
+namespace quorvane {
+
+CommandsPanel::CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
+                             std::function<void(const QString&)> showMessage)
+    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)) {
+    frame_ = makePanelFrame(area, tpp, 960, 3000, 3495, 1095);
+    QWidget* panel = frame_.widget();
+    auto button = [this, panel, tpp](const char* caption, float left, float top, float width, float height) {
+        auto* pushButton = new QPushButton(QString::fromUtf8(caption), panel);
+        pushButton->setFocusPolicy(Qt::NoFocus);
+        controls_.emplace_back(pushButton, tpp, left, top, width, height);
+        return pushButton;
+    };
+    informationButton_ = button("&Information", 120, 240, 1575, 255);
+    helpButton_ = button("&Help", 1800, 240, 1575, 255);
+    minimizeButton_ = button("&Minimize", 120, 600, 1575, 375);
+    exitButton_ = button("E&xit", 1800, 600, 1575, 375);
+
+    connect(informationButton_, &QPushButton::clicked, this, [this] { onInformationClicked(); });
+    connect(helpButton_, &QPushButton::clicked, this, [this] { onHelpClicked(); });
+    connect(minimizeButton_, &QPushButton::clicked, this, &CommandsPanel::minimizeRequested);
+    connect(exitButton_, &QPushButton::clicked, this, &CommandsPanel::exitRequested);
+}
+
+void CommandsPanel::onInformationClicked() { showMessage_(QString::fromStdString(informationText())); }
+
+void CommandsPanel::onHelpClicked() {
+    if (desktop_) desktop_->openUrl(helpPageAddress(*desktop_));
+}
+
+}  // namespace quorvane

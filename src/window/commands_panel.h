@@ -1,0 +1,48 @@
+#pragma once
+// The commands panel: Information, Help, Minimize and Exit.
+#include <QObject>
+#include <functional>
+#include <vector>
+
+#include "platform/forms.h"
+
+class QPushButton;
+class QString;
+
+namespace quorvane {
+
+class Desktop;
+
+class CommandsPanel : public QObject {
+    Q_OBJECT
+public:
+    CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
+                  std::function<void(const QString&)> showMessage);
+
+    FormControl& frame() { return frame_; }
+    QPushButton* informationButton() const { return informationButton_; }
+    QPushButton* helpButton() const { return helpButton_; }
+    QPushButton* minimizeButton() const { return minimizeButton_; }
+    QPushButton* exitButton() const { return exitButton_; }
+
+public slots:
+    void onInformationClicked();
+    void onHelpClicked();
+
+signals:
+    // Window-level commands: the window carries them out.
+    void minimizeRequested();
+    void exitRequested();
+
+private:
+    Desktop* desktop_;
+    std::function<void(const QString&)> showMessage_;
+    FormControl frame_;
+    std::vector<FormControl> controls_;
+    QPushButton* informationButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
+    QPushButton* minimizeButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,86 @@
+#include "window/keys_only_mode.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <algorithm>
+
+#include "layout/default_layout.h"
+#include "layout/layout_elements.h"
+#include "platform/window_system.h"
+#include "widgets/caption_widgets.h"
+#include "window/keys_only_shape.h"
+
+namespace quorvane {
+namespace {
+
+constexpr float kKeysOnlyHeight = 3845;
+constexpr float kFullHeight = 4845;
+
+ShapeControl shapeControlOf(const FormControl& control) {
+    return {control.left(), control.top(), control.width(), control.height(), control.isVisible()};
+}
+
+}  // namespace
+
+KeysOnlyMode::KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow* window,
+                           const LayoutElements& elements, WindowSystem* windowSystem)
+    : QObject(area), tpp_(tpp), window_(window), elements_(elements), windowSystem_(windowSystem) {
+    auto* keysOnly = new FittedButton(QStringLiteral("KeysOnly"), area);
+    keysOnly->setFocusPolicy(Qt::NoFocus);
+    control_ = FormControl(keysOnly, tpp, kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width,
+                           kKeysOnlyButton.height);
+    connect(keysOnly, &QPushButton::clicked, this, [this] { toggle(); });
+}
+
+QPushButton* KeysOnlyMode::button() const { return static_cast<QPushButton*>(control_.widget()); }
+
+void KeysOnlyMode::cutToKeys() {
+    if (!windowSystem_) return;
+    std::vector<ShapeControl> controls;
+    for (int index = 0; index <= kHighestKeyIndex; ++index)
+        if (const FormControl* key = elements_.keys->control(index)) controls.push_back(shapeControlOf(*key));
+    for (const FormControl* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
+                                       elements_.sizingPanel, elements_.commandsPanel})
+        controls.push_back(shapeControlOf(*control));
+    // Menu items stand on the window too, but have no width.
+    const auto menus = window_->menuBar()->actions();
+    for (int i = 0; i < menus.size(); ++i) controls.push_back(ShapeControl{{}, {}, {}, {}, true});
+    const ShapeOffsets offsets;
+    QRegion shape;
+    for (const PixelRect& rect :
+         computeKeysOnlyShape(controls, static_cast<float>(tpp_.x), static_cast<float>(tpp_.y), offsets))
+        shape += QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    // The offsets assume a frame, caption and menu bar around the client area; keep the
+    // rectangles over the keys wherever the client area really starts.
+    const QPoint client = window_->centralWidget()->mapTo(window_, QPoint(0, 0));
+    shape.translate(client.x() - offsets.left, client.y() - offsets.top);
+    windowSystem_->setShape(window_, shape);
+}
+
+void KeysOnlyMode::restore() {
+    if (windowSystem_) windowSystem_->clearShape(window_);
+}
+
+void KeysOnlyMode::toggle() {
+    const std::array<FormControl*, 3> panels{elements_.layoutPanel, elements_.sizingPanel, elements_.commandsPanel};
+    if (!active_) {
+        for (FormControl* panel : panels) panel->setVisible(false);
+        // Without its border the window's outer size is its own; keep the outer width.
+        const QRect outer = window_->frameGeometry();
+        frameExtra_ = outer.size() - window_->geometry().size();
+        if (windowSystem_) windowSystem_->setBorder(window_, false);
+        window_->resize(outer.width(), twipsToPixels(kKeysOnlyHeight, tpp_.y));
+        cutToKeys();
+        active_ = true;
+    } else {
+        restore();
+        for (FormControl* panel : panels) panel->setVisible(true);
+        if (windowSystem_) windowSystem_->setBorder(window_, true);
+        window_->resize(std::max(1, window_->width() - frameExtra_.width()),
+                        std::max(1, twipsToPixels(kFullHeight, tpp_.y) - frameExtra_.height()));
+        active_ = false;
+    }
+}
+
+}  // namespace quorvane

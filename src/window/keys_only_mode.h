@@ -1,0 +1,47 @@
+#pragma once
+// The keys-only look: no frame, no panels, and a window cut down to its
+// visible keys; the "KeysOnly" button switches it on and off.
+#include <QObject>
+#include <QSize>
+
+#include "platform/forms.h"
+
+class QMainWindow;
+class QPushButton;
+
+namespace quorvane {
+
+class WindowSystem;
+struct LayoutElements;
+
+class KeysOnlyMode : public QObject {
+    Q_OBJECT
+public:
+    // `tpp` is read at each switch, so a new scale applies at once.
+    KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow* window, const LayoutElements& elements,
+                 WindowSystem* windowSystem);
+
+    FormControl& control() { return control_; }
+    QPushButton* button() const;
+    bool isActive() const { return active_; }
+
+    // Shapes the window to what the keys-only look shows.
+    void cutToKeys();
+    // Gives the window its whole rectangle back.
+    void restore();
+
+public slots:
+    // The "KeysOnly" button: into the keys-only look, or out of it.
+    void toggle();
+
+private:
+    const TwipsPerPixel& tpp_;
+    QMainWindow* window_;
+    const LayoutElements& elements_;
+    WindowSystem* windowSystem_;
+    FormControl control_;
+    bool active_ = false;
+    QSize frameExtra_;  // what the window manager's frame adds, measured before it is dropped
+};
+
+}  // namespace quorvane
