@@ -5,7 +5,7 @@ QUORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QUORVANE_BUILD_DIR:-$QUORVANE_ROOT/build}"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libxtst-dev libx11-dev libxext-dev
-                libgtest-dev fonts-dejavu-core fonts-liberation2)
+                libgtest-dev fonts-dejavu-core fonts-liberation2 libpresage-dev libpresage-data)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick)
 
 as_root() {
