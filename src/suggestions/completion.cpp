@@ -59,9 +59,15 @@ std::optional<std::string> keySequenceFor(std::string_view text) {
     return sequence;
 }
 
+std::string keysAfterPick(std::string_view keys) {
+    constexpr std::string_view kMarks[] = {"{.}", "{,}", "{;}", "{:}", "{!}", "{?}", "+{;}", "+{1}", "+{/}"};
+    if (std::ranges::find(kMarks, keys) == std::end(kMarks)) return std::string(keys);
+    return "{BACKSPACE}" + std::string(keys);
+}
+
 std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                                              const std::vector<std::string>& words,
-                                             std::size_t count) {
+                                             std::size_t count, bool sentenceStart) {
     std::vector<std::string> offered;
     for (const std::string& word : words) {
         if (offered.size() >= count) break;
@@ -70,7 +76,10 @@ std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                             keySequenceFor(word).has_value();
         const bool seen = std::ranges::any_of(
             offered, [&word](const std::string& o) { return equalsIgnoringCase(o, word); });
-        if (usable && !seen) offered.push_back(word);
+        if (usable && !seen) {
+            offered.push_back(word);
+            if (sentenceStart || offered.back() == "i") offered.back()[0] = asciiUpper(offered.back()[0]);
+        }
     }
     return offered;
 }

@@ -109,8 +109,14 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
             break;
         case TokenKind::Mark:
             count.withoutSuggestions += 1;
-            count.withSuggestions += pickedSpace ? 2 : 1;  // a Backspace takes the pick's space back
-            if (pickedSpace) context.backspace();
+            ++count.withSuggestions;
+            if (pickedSpace) {
+                // A clause mark takes the pick's space back by itself; before
+                // any other mark the person clicks Backspace.
+                const std::string keys = keySequenceFor(token->text).value_or("");
+                if (keysAfterPick(keys) == keys) ++count.withSuggestions;
+                context.backspace();
+            }
             context.typed(token->text);
             break;
         case TokenKind::Word: {
@@ -120,7 +126,8 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
             bool picked = false;
             while (typedLength < token->text.size()) {
                 const std::string_view typed = token->text.substr(0, typedLength);
-                const auto offered = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount));
+                const auto offered = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount),
+                                                         kSuggestionCount, context.isAtSentenceStart());
                 if (const auto pick = pickFor(token->text, typed, offered)) {
                     ++count.withSuggestions;
                     ++count.picks;

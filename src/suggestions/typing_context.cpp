@@ -143,6 +143,18 @@ void TypingContext::append(std::string_view utf8Character) {
     text_.erase(0, cut);
 }
 
+bool TypingContext::isAtSentenceStart() const {
+    if (!partialWord().empty()) return false;
+    std::string_view before{text_};
+    const auto dropTrailing = [&before](std::string_view characters) {
+        while (!before.empty() && characters.find(before.back()) != std::string_view::npos) before.remove_suffix(1);
+    };
+    dropTrailing(" \t\n");
+    if (before.size() == text_.size() && !before.empty()) return false;  // no space after the last mark
+    dropTrailing("\"')]");
+    return before.empty() || before.ends_with('.') || before.ends_with('!') || before.ends_with('?');
+}
+
 std::string_view TypingContext::partialWord() const {
     const std::string_view all{text_};
     return all.substr(textBeforeWord().size());

@@ -31,6 +31,9 @@ public:
     // The text in front of the partial word.
     std::string_view textBeforeWord() const;
     bool isEmpty() const { return text_.empty(); }
+    // No word begun yet, and nothing before it or a finished sentence
+    // (". ", "! ", "?\" "): the next word most likely starts with a capital.
+    bool isAtSentenceStart() const;
 
 private:
     void append(std::string_view utf8Character);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_sequence.h"
@@ -82,6 +83,21 @@ TEST(PickableSuggestions, OnlyWordsAPickCanCompleteEachOnceAtMostFive) {
     EXPECT_EQ(pickableSuggestions("th", words),
               (std::vector<std::string>{"the", "they", "then", "there", "these"}));
     EXPECT_EQ(pickableSuggestions("", {"it's", "it", "well-known"}), (std::vector<std::string>{"it"}));
+}
+
+TEST(PickableSuggestions, CapitalAtSentenceStartAndForI) {
+    EXPECT_EQ(pickableSuggestions("", {"the", "i"}, kSuggestionCount, true),
+              (std::vector<std::string>{"The", "I"}));
+    EXPECT_EQ(pickableSuggestions("", {"the", "i"}), (std::vector<std::string>{"the", "I"}));
+}
+
+TEST(KeysAfterPick, ClauseMarksTakeThePickSpaceBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{.}", "{BACKSPACE}{.}"}, {"{,}", "{BACKSPACE}{,}"}, {"+{/}", "{BACKSPACE}+{/}"},
+        {"+{1}", "{BACKSPACE}+{1}"}, {"{a}", "{a}"}, {"{-}", "{-}"}, {"{ }", "{ }"}, {"{ENTER}", "{ENTER}"},
+        {"^{.}", "^{.}"},
+    };
+    for (const auto& [keys, sent] : cases) EXPECT_EQ(keysAfterPick(keys), sent) << keys;
 }
 
 }  // namespace

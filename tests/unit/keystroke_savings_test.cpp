@@ -29,14 +29,17 @@ struct SavingsCase {
 
 TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
     const SavingsCase cases[] = {
-        // a, space, pick "cat " (its space is the text's), pick "sat ", Backspace, "."
-        {"a cat sat.", 10, 6, 2},
-        // pick "cat ", Backspace, ",", space, "a": the pick's space had to go
-        {"cat, a", 6, 5, 1},
-        // "C" then pick "at " ("Cat" keeps the typed capital); "dog" typed out
-        {"Cat dog", 7, 5, 1},
-        // a blank line is one Enter; white space in a line folds to one space
-        {"cat\n\ncat   cat", 11, 4, 3},
+        // At the start the strip offers "Cat", which is not "a" (nor "cat" later on).
+        // a, space, pick "cat " (its space is the text's), pick "sat ", "." (takes the space back)
+        {"a cat sat.", 10, 5, 2},
+        // a, space, pick "cat ", ",", space, "a"
+        {"a cat, a", 8, 6, 1},
+        // a, space, pick "cat ", Backspace, "-", "a": only clause marks take the space back
+        {"a cat-a", 7, 6, 1},
+        // a, space, "C" then pick "at " ("Cat" keeps the typed capital), "dog" typed out
+        {"a Cat dog", 9, 7, 1},
+        // a blank line is one Enter and a new start: "c" then pick; white space in a line is one space
+        {"a cat\n\ncat   cat", 13, 7, 3},
         {"", 0, 0, 0},
     };
     for (const SavingsCase& c : cases) {
@@ -52,7 +55,7 @@ TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
 TEST(KeystrokeSavings, FigureIsOneMinusTheRatio) {
     FakePredictor predictor;
     const KeystrokeCount count = countKeystrokes("a cat sat.", predictor);
-    EXPECT_DOUBLE_EQ(count.savings(), 0.4);
+    EXPECT_DOUBLE_EQ(count.savings(), 0.5);
     EXPECT_EQ(predictor.contexts, (std::vector<std::string>{"", "a ", "a cat "}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keyboard/key_output.h"
@@ -92,6 +93,18 @@ TEST(TypingContext, PickedTextAndResetFollowTheSameRules) {
     EXPECT_EQ(context.partialWord(), "c");
     context.reset();  // the active window changed
     EXPECT_TRUE(context.isEmpty());
+}
+
+TEST(TypingContext, SentenceStart) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true}, {"Hi. ", true}, {"Hi! ", true}, {"Is it?\" ", true}, {"Hi.", false},
+        {"Hi, ", false}, {"Hi. T", false}, {"the ", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        TypingContext context;
+        context.typed(text);
+        EXPECT_EQ(context.isAtSentenceStart(), expected) << text;
+    }
 }
 
 TEST(TypingContext, BackspaceRemovesAWholeCharacterAndOldTextIsDropped) {

@@ -22,9 +22,11 @@ void SuggestionService::request(const TypingContext& context) {
     const quint64 id = ++latest_;
     QMetaObject::invokeMethod(
         worker_.get(),
-        [this, id, text = context.text(), partial = std::string(context.partialWord())] {
+        [this, id, text = context.text(), partial = std::string(context.partialWord()),
+         sentenceStart = context.isAtSentenceStart()] {
             if (id != latest_.load() || !predictor_) return;  // a newer request is queued behind
-            const std::vector<std::string> words = pickableSuggestions(partial, predictor_->predict(text, kSuggestionCount));
+            const std::vector<std::string> words = pickableSuggestions(
+                partial, predictor_->predict(text, kSuggestionCount), kSuggestionCount, sentenceStart);
             QStringList list;
             for (const std::string& word : words) list << QString::fromStdString(word);
             QMetaObject::invokeMethod(

@@ -31,15 +31,16 @@ std::vector<ConfigEntry> configuration(const PresageSettings& settings) {
     std::vector<ConfigEntry> entries{
         {"PredictorRegistry.LOGGER", "ERROR"},
         {"PredictorRegistry.PREDICTORS",
-         learning ? "DefaultSmoothedNgramPredictor UserSmoothedNgramPredictor" : "DefaultSmoothedNgramPredictor"},
+         learning ? "DefaultSmoothedNgramPredictor UserSmoothedNgramPredictor DefaultRecencyPredictor"
+                  : "DefaultSmoothedNgramPredictor DefaultRecencyPredictor"},
         {"ContextTracker.LOGGER", "ERROR"},
         {"ContextTracker.SLIDING_WINDOW_SIZE", "80"},
         {"ContextTracker.LOWERCASE_MODE", "yes"},
         {"ContextTracker.ONLINE_LEARNING", learning ? "yes" : "no"},
         {"Selector.LOGGER", "ERROR"},
         {"Selector.SUGGESTIONS", "5"},
-        {"Selector.REPEAT_SUGGESTIONS", "yes"},
-        // A suggestion that only adds the space saves nothing over typing it.
+        {"Selector.REPEAT_SUGGESTIONS", "no"},
+        // Leaves room for longer words; measured better with bench/ksr.sh.
         {"Selector.GREEDY_SUGGESTION_THRESHOLD", "1"},
         {"PredictorActivator.LOGGER", "ERROR"},
         {"PredictorActivator.PREDICT_TIME", "1000"},
@@ -53,6 +54,12 @@ std::vector<ConfigEntry> configuration(const PresageSettings& settings) {
         {"Predictors.DefaultSmoothedNgramPredictor.DELTAS", "0.01 0.1 0.89"},
         {"Predictors.DefaultSmoothedNgramPredictor.LEARN", "false"},
         {"Predictors.DefaultSmoothedNgramPredictor.DatabaseConnector.LOGGER", "ERROR"},
+        // Names and other words the data lacks come back from what was just typed.
+        {"Predictors.DefaultRecencyPredictor.PREDICTOR", "RecencyPredictor"},
+        {"Predictors.DefaultRecencyPredictor.LOGGER", "ERROR"},
+        {"Predictors.DefaultRecencyPredictor.LAMBDA", "1"},
+        {"Predictors.DefaultRecencyPredictor.N_0", "1"},
+        {"Predictors.DefaultRecencyPredictor.CUTOFF_THRESHOLD", "20"},
     };
     if (learning) {
         entries.insert(entries.end(), {
