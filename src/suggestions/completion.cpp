@@ -1,0 +1,87 @@
+#include "suggestions/completion.h"
+
+#include <algorithm>
+
+#include "suggestions/typing_context.h"
+
+namespace quorvane {
+namespace {
+
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(text.substr(0, prefix.size()), prefix,
+                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithIgnoringCase(a, b);
+}
+
+bool isAllCapitals(std::string_view word) {
+    int capitals = 0;
+    for (const char c : word) {
+        if (c >= 'a' && c <= 'z') return false;
+        if (c >= 'A' && c <= 'Z') ++capitals;
+    }
+    return capitals >= 2;
+}
+
+}  // namespace
+
+std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion,
+                                          bool capsLock) {
+    if (!startsWithIgnoringCase(suggestion, typedPart)) return std::nullopt;
+    std::string rest{suggestion.substr(typedPart.size())};
+    if (capsLock || isAllCapitals(typedPart)) std::ranges::transform(rest, rest.begin(), asciiUpper);
+    rest.push_back(' ');
+    return rest;
+}
+
+std::optional<std::string> keySequenceFor(std::string_view text) {
+    std::string sequence;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x20 || lead == 0x7F || lead == '{' || lead == '}') return std::nullopt;
+        std::size_t length = 1;
+        while (pos + length < text.size() &&
+               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        sequence.push_back('{');
+        sequence.append(text.substr(pos, length));
+        sequence.push_back('}');
+        pos += length;
+    }
+    return sequence;
+}
+
+std::string keysAfterPick(std::string_view keys) {
+    constexpr std::string_view kMarks[] = {"{.}", "{,}", "{;}", "{:}", "{!}", "{?}", "+{;}", "+{1}", "+{/}"};
+    if (std::ranges::find(kMarks, keys) == std::end(kMarks)) return std::string(keys);
+    return "{BACKSPACE}" + std::string(keys);
+}
+
+std::vector<std::string> pickableSuggestions(std::string_view typedPart,
+                                             const std::vector<std::string>& words,
+                                             std::size_t count, bool sentenceStart) {
+    std::vector<std::string> offered;
+    for (const std::string& word : words) {
+        if (offered.size() >= count) break;
+        const bool usable = !word.empty() && startsWithIgnoringCase(word, typedPart) &&
+                            std::ranges::none_of(word, [](char c) { return isWordBreak(static_cast<unsigned char>(c)); }) &&
+                            keySequenceFor(word).has_value();
+        const bool seen = std::ranges::any_of(
+            offered, [&word](const std::string& o) { return equalsIgnoringCase(o, word); });
+        if (usable && !seen) {
+            offered.push_back(word);
+            if (sentenceStart || offered.back() == "i") offered.back()[0] = asciiUpper(offered.back()[0]);
+        }
+    }
+    return offered;
+}
+
+}  // namespace quorvane

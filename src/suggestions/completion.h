@@ -1,0 +1,41 @@
+#pragma once
+// What a click on a suggestion types: the rest of the word and one space.
+// Pure rules.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+inline constexpr std::size_t kSuggestionCount = 5;
+
+// The rest of `suggestion` after the `typedPart` of it, plus one space. The
+// letters typed stay as they are; the rest keeps the suggestion's spelling,
+// in capitals when Caps Lock is on or the typed part is all capitals with two
+// letters or more. Nothing when the suggestion does not start with the typed
+// part (letter case aside).
+std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion,
+                                          bool capsLock);
+
+// `text` in the key sender's notation, every character on its own ("{a}{+}{ }"),
+// so no character is read as a modifier prefix. Nothing when the notation has
+// no way to type one of them (a brace, a control character).
+std::optional<std::string> keySequenceFor(std::string_view text);
+
+// What the keyboard sends for the click right after a pick: a mark that ends
+// a sentence or clause (". , ; : ! ?") goes where the pick's space is, so the
+// space is taken back first; anything else goes out unchanged.
+std::string keysAfterPick(std::string_view keys);
+
+// The suggestions a strip can offer for the word being typed: those a pick
+// can complete and type, each once (letter case aside), at most `count`.
+// At the start of a sentence they begin with a capital; "i" is always "I"
+// (presage's data is lower case).
+std::vector<std::string> pickableSuggestions(std::string_view typedPart,
+                                             const std::vector<std::string>& words,
+                                             std::size_t count = kSuggestionCount,
+                                             bool sentenceStart = false);
+
+}  // namespace quorvane

@@ -1,0 +1,33 @@
+#pragma once
+// Loads the presage module on demand: nothing of presage is in memory until
+// word suggestions are turned on.
+#include <QString>
+#include <memory>
+
+#include "suggestions/word_predictor.h"
+
+namespace quorvane {
+
+// Where libpresage-data puts the English n-gram data.
+inline constexpr const char* kEnglishDatabasePath = "/usr/share/presage/database_en.db";
+
+struct PredictorOptions {
+    bool learning = false;                                           // "Learn New Words"
+    QString databasePath = QString::fromLatin1(kEnglishDatabasePath);
+    QString learnedWordsPath;  // empty: learnedWordsPath()
+    QString modulePath;        // empty: presageModulePath()
+};
+
+struct PredictorLoad {
+    std::unique_ptr<WordPredictor> predictor;
+    QString reason;  // why there is no predictor, for the menu item's tooltip
+};
+
+// The presage module next to the program, or where it is installed; the
+// installed path when none is found.
+QString presageModulePath();
+
+// Never throws; on any failure `predictor` is empty and `reason` says why.
+PredictorLoad loadWordPredictor(const PredictorOptions& options = {});
+
+}  // namespace quorvane

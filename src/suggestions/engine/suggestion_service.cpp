@@ -1,0 +1,42 @@
+#include "suggestions/engine/suggestion_service.h"
+
+#include <string>
+
+#include "suggestions/completion.h"
+
+namespace quorvane {
+
+SuggestionService::SuggestionService(std::unique_ptr<WordPredictor> predictor, QObject* parent)
+    : QObject(parent), predictor_(std::move(predictor)), worker_(std::make_unique<QObject>()) {
+    thread_.setObjectName(QStringLiteral("word prediction"));
+    worker_->moveToThread(&thread_);
+    thread_.start(QThread::LowPriority);
+}
+
+SuggestionService::~SuggestionService() {
+    thread_.quit();
+    thread_.wait();
+}
+
+void SuggestionService::request(const TypingContext& context) {
+    const quint64 id = ++latest_;
+    QMetaObject::invokeMethod(
+        worker_.get(),
+        [this, id, text = context.text(), partial = std::string(context.partialWord()),
+         sentenceStart = context.isAtSentenceStart()] {
+            if (id != latest_.load() || !predictor_) return;  // a newer request is queued behind
+            const std::vector<std::string> words = pickableSuggestions(
+                partial, predictor_->predict(text, kSuggestionCount), kSuggestionCount, sentenceStart);
+            QStringList list;
+            for (const std::string& word : words) list << QString::fromStdString(word);
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, list] {
+                    if (id == latest_.load()) emit suggestionsReady(list);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace quorvane

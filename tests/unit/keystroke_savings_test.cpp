@@ -1,0 +1,63 @@
+#include "suggestions/keystroke_savings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+// Offers "cat" everywhere, and "sat" only right after "cat ": checks that the
+// counter predicts from what was typed so far.
+class FakePredictor final : public WordPredictor {
+public:
+    std::vector<std::string> predict(std::string_view context, std::size_t) override {
+        contexts.emplace_back(context);
+        if (context.ends_with("cat ")) return {"sat", "cat"};
+        return {"cat"};
+    }
+    std::vector<std::string> contexts;
+};
+
+struct SavingsCase {
+    const char* text;
+    std::int64_t without;
+    std::int64_t with;
+    std::int64_t picks;
+};
+
+TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
+    const SavingsCase cases[] = {
+        // At the start the strip offers "Cat", which is not "a" (nor "cat" later on).
+        // a, space, pick "cat " (its space is the text's), pick "sat ", "." (takes the space back)
+        {"a cat sat.", 10, 5, 2},
+        // a, space, pick "cat ", ",", space, "a"
+        {"a cat, a", 8, 6, 1},
+        // a, space, pick "cat ", Backspace, "-", "a": only clause marks take the space back
+        {"a cat-a", 7, 6, 1},
+        // a, space, "C" then pick "at " ("Cat" keeps the typed capital), "dog" typed out
+        {"a Cat dog", 9, 7, 1},
+        // a blank line is one Enter and a new start: "c" then pick; white space in a line is one space
+        {"a cat\n\ncat   cat", 13, 7, 3},
+        {"", 0, 0, 0},
+    };
+    for (const SavingsCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakePredictor predictor;
+        const KeystrokeCount count = countKeystrokes(c.text, predictor);
+        EXPECT_EQ(count.withoutSuggestions, c.without);
+        EXPECT_EQ(count.withSuggestions, c.with);
+        EXPECT_EQ(count.picks, c.picks);
+    }
+}
+
+TEST(KeystrokeSavings, FigureIsOneMinusTheRatio) {
+    FakePredictor predictor;
+    const KeystrokeCount count = countKeystrokes("a cat sat.", predictor);
+    EXPECT_DOUBLE_EQ(count.savings(), 0.5);
+    EXPECT_EQ(predictor.contexts, (std::vector<std::string>{"", "a ", "a cat "}));
+}
+
+}  // namespace
+}  // namespace quorvane

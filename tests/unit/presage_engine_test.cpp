@@ -1,0 +1,125 @@
+// The presage module as the program loads it: real engine, real data, and
+// the ways loading can fail.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+
+#include "suggestions/completion.h"
+#include "suggestions/engine/learned_words.h"
+#include "suggestions/engine/predictor_loader.h"
+
+namespace quorvane {
+namespace {
+
+PredictorOptions builtModule() {
+    PredictorOptions options;
+    options.modulePath = QStringLiteral(QUORVANE_PRESAGE_MODULE);
+    return options;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+TEST(PresageEngine, PredictsEnglishWordsQuickly) {
+    const PredictorLoad load = loadWordPredictor(builtModule());
+    ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto words = load.predictor->predict("I would like to th", kSuggestionCount);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    RecordProperty("predict_microseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
+
+    EXPECT_EQ(words.size(), kSuggestionCount);
+    EXPECT_EQ(pickableSuggestions("th", words).size(), words.size()) << "every word completes \"th\"";
+    EXPECT_NE(std::ranges::find(words, "think"), words.end());
+    // Far below what a person notices; the strip asks off the click path anyway.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(100));
+}
+
+TEST(PresageEngine, ReadsNoProfileAndLearnsNothingWhileLearningIsOff) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    {
+        const PredictorLoad load = loadWordPredictor(builtModule());
+        ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+        load.predictor->predict("the quick brown fox jumps ", kSuggestionCount);
+    }
+    qputenv("HOME", oldHome);
+    EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "presage wrote into the home folder";
+}
+
+struct BrokenCase {
+    const char* name;
+    QString modulePath;   // empty: the built module
+    QByteArray database;  // written to a temporary file; "missing": no file at all
+    const char* reasonMentions;
+};
+
+TEST(PresageEngine, BrokenPartsGiveAReasonInsteadOfACrash) {
+    QTemporaryDir dir;
+    const BrokenCase cases[] = {
+        {"no module", dir.filePath(QStringLiteral("libnothing.so")), {}, "module"},
+        {"no data", {}, "missing", "libpresage-data"},
+        {"damaged data", {}, QByteArray(4096, 'x'), "failed"},
+        {"empty data", {}, QByteArray(), "failed"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PredictorOptions options = builtModule();
+        if (!c.modulePath.isEmpty()) options.modulePath = c.modulePath;
+        options.databasePath = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".db"));
+        if (c.database != "missing") {
+            QFile file(options.databasePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.database);
+        }
+        const PredictorLoad load = loadWordPredictor(options);
+        EXPECT_FALSE(load.predictor);
+        EXPECT_TRUE(load.reason.contains(QLatin1String(c.reasonMentions))) << load.reason.toStdString();
+    }
+}
+
+TEST(PresageEngine, LearnedWordsStayPrivateAndCanBeForgotten) {
+    QTemporaryDir dataHome;
+    const QString path = dataHome.filePath(QStringLiteral("Quorvane/learned-words.db"));
+    PredictorOptions options = builtModule();
+    options.learning = true;
+    options.learnedWordsPath = path;
+    {
+        const PredictorLoad load = loadWordPredictor(options);
+        ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+        for (const char* text : {"zorblax ", "zorblax zorblax ", "zorblax zorblax zorblax "}) {
+            load.predictor->predict(text, kSuggestionCount);
+        }
+        const auto words = load.predictor->predict("zorb", kSuggestionCount);
+        EXPECT_NE(std::ranges::find(words, "zorblax"), words.end()) << "a word typed repeatedly is learned";
+    }
+    EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), 0700u);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_GT(QFileInfo(path).size(), 0);
+
+    EXPECT_TRUE(forgetLearnedWords(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(LearnedWords, PathFollowsXdgDataHome) {
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/somewhere/data");
+    EXPECT_EQ(learnedWordsPath(), QStringLiteral("/somewhere/data/Quorvane/learned-words.db"));
+    if (old.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", old);
+}
+
+}  // namespace
+}  // namespace quorvane
