@@ -17,6 +17,7 @@
 #include "platform/activation.h"
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
+#include "scanning/scan_controller.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
 #include "widgets/caption_widgets.h"
@@ -99,6 +100,10 @@ void KeyboardWindow::buildParts() {
     connect(commandsPanel_, &CommandsPanel::minimizeRequested, this, &KeyboardWindow::minimize);
     connect(commandsPanel_, &CommandsPanel::exitRequested, this, &KeyboardWindow::exitProgram);
     connect(layoutStore_, &LayoutStore::panelsChanged, this, &KeyboardWindow::syncPanelMenuItems);
+
+    // Switch scanning: its own menus, switches and highlight.
+    scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
+    scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
 }
 
 void KeyboardWindow::buildMenus() {
@@ -166,6 +171,7 @@ void KeyboardWindow::load() {
     sizingPanel_->fillKeySelector();
     layoutStore_->restore();
     layoutPanel_->onLockedClicked();
+    scanController_->load();
     if (!asking) show();
 }
 

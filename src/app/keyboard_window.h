@@ -26,6 +26,7 @@ class LayoutPanel;
 class LayoutStore;
 class MessageBoxes;
 class NotificationIcon;
+class ScanController;
 class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
@@ -58,6 +59,7 @@ public:
     CommandsPanel& commandsPanel() { return *commandsPanel_; }
     KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    ScanController& scanController() { return *scanController_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -106,6 +108,7 @@ private:
     DragController* drags_ = nullptr;
     LayoutStore* layoutStore_ = nullptr;
     LayoutPanel* layoutPanel_ = nullptr;
+    ScanController* scanController_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;

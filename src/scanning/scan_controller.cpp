@@ -1,0 +1,269 @@
+#include "scanning/scan_controller.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
+#include <QMenu>
+#include <QRadioButton>
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "keyboard/key_button.h"
+#include "keyboard/key_pad.h"
+#include "layout/layout_panel.h"
+#include "platform/switch_keys.h"
+#include "scanning/scan_highlight_overlay.h"
+#include "settings/settings_store.h"
+#include "widgets/qt_text.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kOptionsSection = "Options";
+
+struct ModeChoice {
+    const char* caption;
+    ScanMode mode;
+};
+constexpr std::array<ModeChoice, 3> kModeChoices{{
+    {"Off", ScanMode::Off},
+    {"Automatic", ScanMode::Automatic},
+    {"Step", ScanMode::Step},
+}};
+
+}  // namespace
+
+ScanController::ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, LayoutPanel& layoutPanel,
+                               SettingsStore* settings, ShowMessage showMessage)
+    : QObject(window),
+      window_(window),
+      keyPad_(keyPad),
+      layoutPanel_(layoutPanel),
+      settings_(settings),
+      showMessage_(std::move(showMessage)),
+      overlay_(new ScanHighlightOverlay(area)) {
+    machine_.onHighlightChanged = [this](const ScanHighlight&) { onHighlightChanged(); };
+    // Exactly what a click on the key does.
+    machine_.onKeyChosen = [this](KeyIndex index) { keyPad_.onKeyClicked(index); };
+    moveTimer_.setSingleShot(true);
+    connect(&moveTimer_, &QTimer::timeout, this, [this] {
+        machine_.tick();
+        scheduleMove();
+    });
+    connect(layoutPanel_.moveableOption(), &QRadioButton::toggled, this, [this] { updateState(); });
+    window_->installEventFilter(this);
+    setSwitchKeys(makeX11SwitchKeys());
+    updateState();
+}
+
+ScanController::~ScanController() {
+    // The grab must not outlive the keyboard.
+    if (switchKeys_) switchKeys_->stop();
+}
+
+void ScanController::setSwitchKeys(std::unique_ptr<SwitchKeys> switchKeys) {
+    if (switchKeys_) switchKeys_->stop();
+    switchKeys_ = std::move(switchKeys);
+    grabbedFor_.reset();
+    if (switchKeys_) {
+        switchKeys_->onSelectPressed = [this] { machine_.select(); };
+        switchKeys_->onNextPressed = [this] { machine_.next(); };
+    }
+    updateState();
+}
+
+void ScanController::addMenuItems(QMenu* options, QAction* before) {
+    scanningMenu_ = new QMenu(QStringLiteral("Scanning"), options);
+    modeItems_ = new QActionGroup(scanningMenu_);
+    for (const ModeChoice& choice : kModeChoices) {
+        QAction* item = scanningMenu_->addAction(QString::fromUtf8(choice.caption));
+        item->setCheckable(true);
+        modeItems_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, mode = choice.mode] { chooseMode(mode); });
+    }
+
+    speedMenu_ = new QMenu(QStringLiteral("Scan Speed"), options);
+    speedItems_ = new QActionGroup(speedMenu_);
+    // A stored interval the menu does not offer leaves every item unticked.
+    speedItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const ScanSpeedChoice& choice : kScanSpeedChoices) {
+        QAction* item = speedMenu_->addAction(toQString(choice.caption));
+        item->setCheckable(true);
+        speedItems_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, interval = choice.interval] { chooseInterval(interval); });
+    }
+
+    options->insertMenu(before, scanningMenu_);
+    options->insertMenu(before, speedMenu_);
+    options->insertSeparator(before);
+    syncMenus();
+}
+
+QAction* ScanController::modeMenuItem(ScanMode mode) const {
+    if (!modeItems_) return nullptr;
+    const QList<QAction*> items = modeItems_->actions();
+    return items.value(static_cast<int>(mode));
+}
+
+void ScanController::load() {
+    if (settings_) {
+        mode_ = scanModeFromSetting(settings_->read(kApplicationName, kOptionsSection, kScanningSettingKey, "0"));
+        interval_ = scanIntervalFromSetting(settings_->read(kApplicationName, kOptionsSection,
+                                                            kScanIntervalSettingKey, ""));
+    }
+    machine_.setInterval(interval_);
+    syncMenus();
+    updateState();
+}
+
+void ScanController::chooseMode(ScanMode mode) {
+    mode_ = mode;
+    if (settings_) settings_->write(kApplicationName, kOptionsSection, kScanningSettingKey, scanModeSetting(mode));
+    syncMenus();
+    updateState();
+}
+
+void ScanController::chooseInterval(std::chrono::milliseconds interval) {
+    interval_ = interval;
+    if (settings_)
+        settings_->write(kApplicationName, kOptionsSection, kScanIntervalSettingKey, scanIntervalSetting(interval));
+    machine_.setInterval(interval);
+    syncMenus();
+    scheduleMove();
+}
+
+bool ScanController::windowShown() const { return window_->isVisible() && !window_->isMinimized(); }
+
+bool ScanController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Hide:
+            // At once: the program may be ending, and the switch keys are
+            // every other application's again as soon as we are out of sight.
+            if (switchKeys_) switchKeys_->stop();
+            grabbedFor_.reset();
+            machine_.setPaused(true);
+            scheduleMove();
+            break;
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+            // Queued: a failed grab shows a message box, which must not run
+            // inside the window's own show.
+            QMetaObject::invokeMethod(this, &ScanController::updateState, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScanController::updateState() {
+    const bool wanted = mode_ != ScanMode::Off && windowShown();
+    if (!wanted) {
+        if (switchKeys_) switchKeys_->stop();
+        grabbedFor_.reset();
+    } else if (grabbedFor_ != mode_ && !startSwitches()) {
+        return;
+    }
+    if (wanted) machine_.setRows(currentRows());
+    machine_.setMode(wanted ? mode_ : ScanMode::Off);
+    machine_.setPaused(!wanted || layoutPanel_.moveableOption()->isChecked());
+    scheduleMove();
+}
+
+bool ScanController::startSwitches() {
+    std::optional<SwitchKeyError> error;
+    std::string select;
+    if (settings_)
+        select = settings_->read(kApplicationName, kOptionsSection, kScanSelectKeySettingKey, "");
+    select = scanKeyFromSetting(select, kDefaultScanSelectKey);
+    if (!switchKeys_) {
+        error = SwitchKeyError{SwitchKeyError::Reason::NoDisplay, select};
+    } else {
+        // Automatic scanning needs the one switch; the other key stays with
+        // the applications.
+        std::string next;
+        if (mode_ == ScanMode::Step) {
+            if (settings_) next = settings_->read(kApplicationName, kOptionsSection, kScanNextKeySettingKey, "");
+            next = scanKeyFromSetting(next, kDefaultScanNextKey);
+        }
+        error = switchKeys_->start(select, next);
+    }
+    if (!error) {
+        grabbedFor_ = mode_;
+        return true;
+    }
+    // Said once: scanning is left off, and so stored, until the user turns it on again.
+    chooseMode(ScanMode::Off);
+    if (showMessage_) showMessage_(toQString(switchKeyErrorText(*error)));
+    return false;
+}
+
+ScanRows ScanController::currentRows() const {
+    std::vector<ScanKeyRect> keys;
+    for (int index = 0; index <= kHighestKeyIndex; ++index) {
+        const FormControl* key = keyPad_.control(index);
+        if (!key || !*key) continue;
+        keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
+                        key->isVisible()});
+    }
+    return groupIntoRows(keys);
+}
+
+void ScanController::onHighlightChanged() {
+    // The inner call, from the row refresh below: the outer one shows the result.
+    if (refreshingRows_) return;
+    const ScanHighlight& highlight = machine_.highlight();
+    if (highlight.level == ScanLevel::Row && highlight.row == 0) {
+        // Each pass starts from where the keys are now: they may have been
+        // moved, resized or hidden since the last one.
+        refreshingRows_ = true;
+        machine_.setRows(currentRows());
+        refreshingRows_ = false;
+    }
+    showHighlight(machine_.highlight());
+    scheduleMove();
+}
+
+void ScanController::showHighlight(const ScanHighlight& highlight) {
+    if (!overlay_) return;
+    QWidget* area = overlay_->parentWidget();
+    QList<QRect> rects;
+    for (KeyIndex index : highlight.keys) {
+        const KeyButton* button = keyPad_.button(index);
+        if (button && button->isVisibleTo(area)) rects << QRect(button->mapTo(area, QPoint(0, 0)), button->size());
+    }
+    overlay_->setRects(rects);
+    // Screen readers follow the focus: the highlighted key, or a row's first key.
+    if (!highlight.keys.empty()) {
+        if (KeyButton* button = keyPad_.button(highlight.keys.front())) {
+            QAccessibleEvent event(button, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void ScanController::scheduleMove() {
+    if (const auto wait = machine_.timeUntilNextMove()) {
+        moveTimer_.start(*wait);
+    } else {
+        moveTimer_.stop();
+    }
+}
+
+void ScanController::syncMenus() {
+    if (QAction* item = modeMenuItem(mode_)) item->setChecked(true);
+    if (speedItems_) {
+        const ScanSpeedChoice* choice = scanSpeedChoiceFor(interval_);
+        const QList<QAction*> items = speedItems_->actions();
+        for (int i = 0; i < items.size(); ++i)
+            items[i]->setChecked(choice && choice == &kScanSpeedChoices[static_cast<std::size_t>(i)]);
+    }
+}
+
+}  // namespace quorvane

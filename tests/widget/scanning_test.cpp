@@ -1,0 +1,324 @@
+// Switch scanning wired into the keyboard window: the menus and what they
+// store, the switches driving the scan, a chosen key typing as a click does,
+// and when the switch keys are held and released.
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "doubles.h"
+#include "keyboard/key_button.h"
+#include "platform/switch_keys.h"
+#include "scanning/scan_controller.h"
+#include "scanning/scan_highlight_overlay.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Rig;
+
+// Records the grabs; a test presses the switches through it.
+class FakeSwitchKeys final : public SwitchKeys {
+public:
+    std::optional<SwitchKeyError> start(std::string_view selectKey, std::string_view nextKey) override {
+        starts.emplace_back(selectKey, nextKey);
+        active = false;
+        if (!refused.empty() && (refused == selectKey || refused == nextKey))
+            return SwitchKeyError{SwitchKeyError::Reason::HeldByAnotherProgram, refused};
+        active = true;
+        return std::nullopt;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+
+    // A press reaches us only while the key is grabbed.
+    void select() {
+        if (active) onSelectPressed();
+    }
+    void next() {
+        if (active) onNextPressed();
+    }
+
+    std::vector<std::pair<std::string, std::string>> starts;
+    std::string refused;
+    bool active = false;
+};
+
+// A loaded window whose scanning switches are a FakeSwitchKeys.
+struct ScanRig : Rig {
+    explicit ScanRig(std::string_view scanning = "0", std::string_view interval = "") {
+        settings.write("Quorvane", "Options", "Scanning", scanning);
+        if (!interval.empty()) settings.write("Quorvane", "Options", "ScanInterval", interval);
+        form = std::make_unique<KeyboardWindow>(services());
+        auto owned = std::make_unique<FakeSwitchKeys>();
+        switches = owned.get();
+        scan().setSwitchKeys(std::move(owned));
+        form->load();
+        settle();
+    }
+    ScanController& scan() { return form->scanController(); }
+    std::string stored(std::string_view key) { return settings.read("Quorvane", "Options", key, "(none)"); }
+    // Showing and hiding take effect once the window's events have run.
+    static void settle() { QTest::qWait(20); }
+
+    // Walks the scan to a key with the switches and chooses it.
+    void choose(KeyIndex index) {
+        auto has = [index](const ScanHighlight& h) {
+            return std::find(h.keys.begin(), h.keys.end(), index) != h.keys.end();
+        };
+        for (int i = 0; i < 20 && !has(scan().highlight()); ++i) switches->next();
+        ASSERT_TRUE(has(scan().highlight())) << "no row holds key " << index;
+        switches->select();
+        for (int i = 0; i < 30 && scan().highlight().keys != std::vector<KeyIndex>{index}; ++i) switches->next();
+        ASSERT_EQ(scan().highlight().keys, std::vector<KeyIndex>{index});
+        switches->select();
+    }
+
+    std::unique_ptr<KeyboardWindow> form;
+    FakeSwitchKeys* switches = nullptr;
+};
+
+QStringList captions(const QMenu* menu) {
+    QStringList list;
+    for (const QAction* item : menu->actions()) list << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return list;
+}
+
+QString ticked(const QMenu* menu) {
+    for (const QAction* item : menu->actions())
+        if (item->isChecked()) return item->text();
+    return {};
+}
+
+TEST(Scanning, MenusSitBeforeSetDefaultsAndStoreTheChoices) {
+    ScanRig rig;
+    const QStringList options = captions(rig.form->optionsMenu());
+    const qsizetype scanning = options.indexOf(QStringLiteral("Scanning"));
+    EXPECT_EQ(options.mid(scanning),
+              (QStringList{"Scanning", "Scan Speed", "-", "Set Defaults"}));
+    EXPECT_EQ(captions(rig.scan().scanningMenu()), (QStringList{"Off", "Automatic", "Step"}));
+    EXPECT_EQ(captions(rig.scan().speedMenu()),
+              (QStringList{"0.5 Seconds", "0.75 Seconds", "1 Second", "1.5 Seconds", "2 Seconds", "3 Seconds"}));
+    EXPECT_EQ(ticked(rig.scan().scanningMenu()), "Off");
+    EXPECT_EQ(ticked(rig.scan().speedMenu()), "1 Second");
+
+    const struct {
+        const char* menuItem;
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {"Step", "Scanning", "2"},     {"Automatic", "Scanning", "1"},     {"Off", "Scanning", "0"},
+        {"0.5 Seconds", "ScanInterval", "500"}, {"0.75 Seconds", "ScanInterval", "750"},
+        {"3 Seconds", "ScanInterval", "3000"},
+    };
+    for (const auto& c : cases) {
+        QMenu* menu = std::string_view(c.key) == "Scanning" ? rig.scan().scanningMenu() : rig.scan().speedMenu();
+        for (QAction* item : menu->actions())
+            if (item->text() == c.menuItem) item->trigger();
+        EXPECT_EQ(rig.stored(c.key), c.stored) << c.menuItem;
+        EXPECT_EQ(ticked(menu), c.menuItem);
+    }
+}
+
+TEST(Scanning, StoredValuesTickTheirMenuItems) {
+    const struct {
+        const char* scanning;
+        const char* interval;
+        const char* mode;
+        const char* speed;
+    } cases[] = {
+        {"2", "750", "Step", "0.75 Seconds"},
+        {"1", "3000", "Automatic", "3 Seconds"},
+        {"3", "99999", "Off", "1 Second"},  // unusable values read as the defaults
+        {" 2x", "400", "Off", ""},          // a valid interval the menu does not offer ticks nothing
+    };
+    for (const auto& c : cases) {
+        ScanRig rig(c.scanning, c.interval);
+        EXPECT_EQ(ticked(rig.scan().scanningMenu()), c.mode) << c.scanning;
+        EXPECT_EQ(ticked(rig.scan().speedMenu()), c.speed) << c.interval;
+    }
+}
+
+TEST(Scanning, StepSwitchesChooseKeysThatTypeAsClicksDo) {
+    ScanRig rig("2");
+    ASSERT_TRUE(rig.switches->active);
+    EXPECT_EQ(rig.switches->starts.back(), (std::pair<std::string, std::string>{"F12", "F11"}));
+    // The first row is highlighted at once: Esc first.
+    ASSERT_EQ(rig.scan().highlight().level, ScanLevel::Row);
+    EXPECT_EQ(rig.scan().highlight().keys.front(), 87);
+
+    rig.switches->select();  // into the first row
+    rig.switches->select();  // Esc
+    rig.switches->next();    // second row
+    rig.switches->select();
+    rig.switches->select();  // its first key
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{ESC}", "{`}"}));
+    EXPECT_EQ(rig.activation.handedBack, 2);
+    EXPECT_EQ(rig.activation.taken, 0);
+
+    // Sticky modifiers and Caps Lock, exactly as clicks on the same keys.
+    Rig clicked;
+    auto reference = clicked.loaded();
+    rig.sender.sent.clear();
+    for (const KeyIndex index : {KeyIndex{44}, KeyIndex{0}, KeyIndex{50}, KeyIndex{47}, KeyIndex{2}, KeyIndex{43},
+                                 KeyIndex{0}, KeyIndex{43}, KeyIndex{57}}) {
+        rig.choose(index);
+        QTest::mouseClick(reference->keyPad().button(index), Qt::LeftButton);
+        EXPECT_EQ(rig.form->keyPad().button(index)->isBold(), reference->keyPad().button(index)->isBold()) << index;
+    }
+    EXPECT_EQ(rig.sender.sent, clicked.sender.sent);
+    EXPECT_EQ(rig.sender.sent.size(), 6u);
+}
+
+TEST(Scanning, TheHighlightOutlinesTheKeysAndLetsClicksThrough) {
+    ScanRig rig("2");
+    ScanHighlightOverlay* overlay = rig.scan().overlay();
+    ASSERT_TRUE(overlay->isVisible());
+    QWidget* client = rig.form->clientArea();
+    EXPECT_EQ(overlay->geometry(), client->rect());
+    const std::vector<KeyIndex>& row = rig.scan().highlight().keys;
+    ASSERT_EQ(overlay->rects().size(), static_cast<qsizetype>(row.size()));
+    EXPECT_EQ(overlay->rects().front(), rig.form->keyPad().button(87)->geometry());
+
+    // Painted: a key's edge takes the outline colour, its middle does not.
+    const QImage image = client->grab().toImage();
+    const QRect esc = rig.form->keyPad().button(87)->geometry();
+    EXPECT_EQ(image.pixelColor(esc.left() + 1, esc.center().y()), ScanHighlightOverlay::outlineColor());
+    EXPECT_EQ(image.pixelColor(esc.left() + ScanHighlightOverlay::kOutlineWidth - 1, esc.center().y()),
+              ScanHighlightOverlay::outlineColor());
+    EXPECT_NE(image.pixelColor(esc.center()), ScanHighlightOverlay::outlineColor());
+
+    // The pointer still reaches the key under the outline.
+    EXPECT_EQ(client->childAt(esc.topLeft() + QPoint(1, 1)), rig.form->keyPad().button(87));
+
+    rig.switches->select();
+    EXPECT_EQ(overlay->rects(), QList<QRect>{esc});
+    rig.scan().chooseMode(ScanMode::Off);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST(Scanning, EachPassTakesTheKeysWhereTheyAreNow) {
+    ScanRig rig("2");
+    // Esc hidden and A moved up into the first row while the first pass runs.
+    rig.form->keyPad().control(87)->setVisible(false);
+    rig.form->keyPad().control(0)->move(9000, 120);
+    EXPECT_EQ(rig.scan().highlight().keys.front(), 87);
+    for (int i = 0; i < 6; ++i) rig.switches->next();  // round to the first row again
+    const std::vector<KeyIndex>& first = rig.scan().highlight().keys;
+    EXPECT_EQ(std::count(first.begin(), first.end(), KeyIndex{87}), 0);
+    EXPECT_EQ(first.back(), 0);
+}
+
+TEST(Scanning, MoveableModePausesAndLockedStartsAgainAtTheFirstRow) {
+    ScanRig rig("2");
+    rig.switches->next();
+    QTest::mouseClick(rig.form->layoutPanel().moveableOption(), Qt::LeftButton);
+    EXPECT_TRUE(rig.scan().isPaused());
+    EXPECT_EQ(rig.scan().highlight().level, ScanLevel::None);
+    EXPECT_FALSE(rig.scan().overlay()->isVisible());
+    rig.switches->select();
+    rig.switches->select();
+    EXPECT_TRUE(rig.sender.sent.empty());
+    QTest::mouseClick(rig.form->layoutPanel().lockedOption(), Qt::LeftButton);
+    EXPECT_FALSE(rig.scan().isPaused());
+    EXPECT_EQ(rig.scan().highlight().row, 0);
+}
+
+TEST(Scanning, TheSwitchKeysAreHeldOnlyWhileScanningIsOnAndTheWindowShown) {
+    ScanRig rig("2");
+    ASSERT_TRUE(rig.switches->active);
+    rig.form->minimize();  // into the notification area
+    ScanRig::settle();
+    EXPECT_FALSE(rig.switches->active);
+    EXPECT_TRUE(rig.scan().isPaused());
+    rig.form->onNotificationIconPressed(false);
+    ScanRig::settle();
+    EXPECT_TRUE(rig.switches->active);
+    EXPECT_FALSE(rig.scan().isPaused());
+
+    // Automatic needs only "select": "next" stays with the applications.
+    rig.scan().modeMenuItem(ScanMode::Automatic)->trigger();
+    EXPECT_TRUE(rig.switches->active);
+    EXPECT_EQ(rig.switches->starts.back(), (std::pair<std::string, std::string>{"F12", ""}));
+
+    rig.scan().modeMenuItem(ScanMode::Off)->trigger();
+    EXPECT_FALSE(rig.switches->active);
+    rig.form->close();
+    EXPECT_FALSE(rig.switches->active);
+}
+
+TEST(Scanning, StoredSwitchKeyNamesAreGrabbed) {
+    Rig base;
+    base.settings.write("Quorvane", "Options", "ScanSelectKey", " Pause ");
+    base.settings.write("Quorvane", "Options", "ScanNextKey", "Scroll_Lock");
+    base.settings.write("Quorvane", "Options", "Scanning", "2");
+    KeyboardWindow form(base.services());
+    auto owned = std::make_unique<FakeSwitchKeys>();
+    FakeSwitchKeys* switches = owned.get();
+    form.scanController().setSwitchKeys(std::move(owned));
+    form.load();
+    ScanRig::settle();
+    ASSERT_FALSE(switches->starts.empty());
+    EXPECT_EQ(switches->starts.back(), (std::pair<std::string, std::string>{"Pause", "Scroll_Lock"}));
+}
+
+TEST(Scanning, AKeyThatCannotBeGrabbedIsNamedOnceAndScanningStaysOff) {
+    const struct {
+        const char* refused;
+        const char* stored;  // where scanning is turned on: in the file, or from the menu
+    } cases[] = {{"F12", "2"}, {"F11", "2"}, {"F12", "menu"}};
+    for (const auto& c : cases) {
+        ScanRig rig;
+        rig.switches->refused = c.refused;
+        if (std::string_view(c.stored) == "menu") {
+            rig.scan().modeMenuItem(ScanMode::Step)->trigger();
+        } else {
+            rig.settings.write("Quorvane", "Options", "Scanning", c.stored);
+            rig.scan().load();
+        }
+        ScanRig::settle();
+        ASSERT_EQ(rig.messages.shown.size(), 1) << c.refused;
+        EXPECT_TRUE(rig.messages.shown.front().contains(QString::fromUtf8(c.refused)));
+        EXPECT_EQ(rig.scan().mode(), ScanMode::Off);
+        EXPECT_EQ(rig.stored("Scanning"), "0");
+        EXPECT_EQ(ticked(rig.scan().scanningMenu()), "Off");
+        EXPECT_FALSE(rig.switches->active);
+        EXPECT_FALSE(rig.scan().overlay()->isVisible());
+        // Not said again when the window comes back.
+        rig.form->minimize();
+        rig.form->onNotificationIconPressed(false);
+        ScanRig::settle();
+        EXPECT_EQ(rig.messages.shown.size(), 1);
+    }
+}
+
+TEST(Scanning, WithoutAnX11DisplayScanningSaysSoAndStaysOff) {
+    ScanRig rig;
+    rig.scan().setSwitchKeys(nullptr);
+    rig.scan().modeMenuItem(ScanMode::Automatic)->trigger();
+    ASSERT_EQ(rig.messages.shown.size(), 1);
+    EXPECT_EQ(rig.stored("Scanning"), "0");
+}
+
+TEST(Scanning, AutomaticMovesByItselfAtTheStoredInterval) {
+    ScanRig rig("1", "300");
+    ASSERT_EQ(rig.scan().highlight().row, 0);
+    QTest::qWait(150);
+    EXPECT_EQ(rig.scan().highlight().row, 0);
+    // Polled: the window tests share one event loop that may already be quitting.
+    for (int i = 0; i < 40 && rig.scan().highlight().row == 0; ++i) QTest::qWait(25);
+    EXPECT_EQ(rig.scan().highlight().row, 1);
+    rig.switches->select();
+    EXPECT_EQ(rig.scan().highlight().level, ScanLevel::Key);
+    EXPECT_EQ(rig.scan().highlight().keys.front(), 41);
+}
+
+}  // namespace
+}  // namespace quorvane
