@@ -2,13 +2,23 @@
 # Switch scanning in the real program, a terminal holding the focus: with Step
 # scanning stored, F12 (select) and F11 (next) choose keys whose keystrokes
 # arrive in the terminal while the switch keys themselves never do; turned
-# off from the Options menu, F11 and F12 belong to the terminal again.
+# off from the Options menu, or the keyboard hidden in the notification area,
+# F11 and F12 belong to the terminal again.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 e2e_require_tool quorvane_switch_keys_tool
+e2e_require_tool quorvane_xprobe
 command -v xterm >/dev/null || e2e_fail "xterm is not installed"
+command -v trayer >/dev/null || e2e_fail "trayer is not installed"
+# The XEmbed notification area of trayer, not a StatusNotifier host over D-Bus.
+unset DBUS_SESSION_BUS_ADDRESS
 e2e_start_x
 e2e_skip_startup_question
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
+    >"$E2E_TMP/trayer.out" 2>&1 &
+e2e_track $!
+tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
+e2e_wait_until "$E2E_TIMEOUT" tray_owned || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
 printf '[quorvane/options]\nscanning=2\n' >>"$(e2e_settings_file)"
 
 e2e_start_quorvane
@@ -42,7 +52,6 @@ keys_held_by_keyboard() {
 }
 e2e_wait_until "$E2E_TIMEOUT" keys_held_by_keyboard F12 || e2e_fail "the keyboard does not hold F12: $(cat "$E2E_TMP/probe.out")"
 keys_held_by_keyboard F11 || e2e_fail "the keyboard does not hold F11 in Step scanning"
-echo quit >&"$probe"
 
 # expect_typed TEXT: the terminal got exactly TEXT since the last check. A
 # "." typed after it marks the end, so a late stray key is still caught.
@@ -75,21 +84,51 @@ expect_typed "" "a pass through the first row"
 e2e_expect_focus_on "$terminal" "after scanning"
 e2e_quorvane_alive || e2e_fail "the program died"
 
-# Off from the menu: File opens with a click, then the keyboard walks the
-# menus (Qt gives an open menu the keyboard): Options, down to Scanning, Off.
-read -r ox oy <<<"$(e2e_client_origin)"
-xdotool mousemove $((ox + 12)) $((oy - QUORVANE_MENU_HEIGHT / 2)) click 1
-sleep 0.3
-xdotool key Right
-sleep 0.2
-xdotool key Down Down Down Right
-sleep 0.2
-xdotool key Return
-scanning_stored_off() { [[ "$(e2e_setting options scanning)" == 0 ]]; }
-e2e_wait_until "$E2E_TIMEOUT" scanning_stored_off \
+# choose_scanning DOWNS: picks the item DOWNS places below "Off" in
+# Options > Scanning. File opens with a click, then the keyboard walks the
+# menus (Qt gives an open menu the keyboard).
+choose_scanning() {
+    local ox oy
+    read -r ox oy <<<"$(e2e_client_origin)"
+    xdotool mousemove $((ox + 12)) $((oy - QUORVANE_MENU_HEIGHT / 2)) click 1
+    sleep 0.3
+    xdotool key Right  # Options, its first item active
+    sleep 0.2
+    xdotool key Down Down Down Right  # Scanning, "Off" active
+    sleep 0.2
+    for ((i = 0; i < $1; i++)); do xdotool key Down; done
+    xdotool key Return
+    e2e_focus_window "$terminal"
+}
+scanning_stored_as() { [[ "$(e2e_setting options scanning)" == "$1" ]]; }
+
+choose_scanning 0
+e2e_wait_until "$E2E_TIMEOUT" scanning_stored_as 0 \
     || e2e_fail "Scanning was not stored as 0 after choosing Off: $(cat "$(e2e_settings_file)")"
-e2e_focus_window "$terminal"
 xdotool key F12 F11
 expect_typed "$F12$F11" "F12 F11 with scanning off"
+
+# Step again from the menu: the switches are the keyboard's once more.
+choose_scanning 2
+e2e_wait_until "$E2E_TIMEOUT" scanning_stored_as 2 \
+    || e2e_fail "Scanning was not stored as 2 after choosing Step: $(cat "$(e2e_settings_file)")"
+sleep 0.2
+xdotool key F12 F12
+expect_typed "$ESC" "F12 F12 after choosing Step"
+
+# Hidden in the notification area, the keyboard lets the switch keys go...
+e2e_click_control Minimize
+hidden() { ! e2e_window_viewable "$QUORVANE_WINDOW"; }
+e2e_wait_until "$E2E_TIMEOUT" hidden || e2e_fail "Minimize left the keyboard window on screen"
+e2e_focus_window "$terminal"
+xdotool key F12 F11
+expect_typed "$F12$F11" "F12 F11 with the keyboard hidden"
+# ...and takes them back when it is shown again (here by a second start).
+"$QUORVANE_PROGRAM" >>"$E2E_TMP/again.out" 2>&1
+e2e_wait_until "$E2E_TIMEOUT" e2e_window_viewable "$QUORVANE_WINDOW" || e2e_fail "a second start did not show the keyboard"
+e2e_wait_until "$E2E_TIMEOUT" keys_held_by_keyboard F12 || e2e_fail "the keyboard shown again does not hold F12"
+e2e_focus_window "$terminal"
+xdotool key F11 F12 F12
+expect_typed '`' "F11 F12 F12 with the keyboard shown again"
 
 echo "PASS"
