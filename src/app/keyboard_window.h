@@ -14,6 +14,7 @@ class QMenu;
 
 namespace quorvane {
 
+class AccessController;
 class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
@@ -58,6 +59,7 @@ public:
     CommandsPanel& commandsPanel() { return *commandsPanel_; }
     KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    AccessController& access() { return *access_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -106,6 +108,7 @@ private:
     DragController* drags_ = nullptr;
     LayoutStore* layoutStore_ = nullptr;
     LayoutPanel* layoutPanel_ = nullptr;
+    AccessController* access_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;
