@@ -4,9 +4,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <vector>
 
+#include "access/access_controller.h"
+#include "access/window_resize.h"
+#include "access/zoomed_twips.h"
 #include "common/product_info.h"
 #include "keyboard/key_pad.h"
 #include "layout/default_layout.h"
@@ -101,6 +105,25 @@ void KeyboardWindow::buildParts() {
     connect(commandsPanel_, &CommandsPanel::exitRequested, this, &KeyboardWindow::exitProgram);
     connect(layoutStore_, &LayoutStore::panelsChanged, this, &KeyboardWindow::syncPanelMenuItems);
 
+    // Hover to type, held keys that repeat, zoom. The zoom changes only the
+    // twips per pixel shown; every part re-derives its pixels from its twips.
+    access_ = new AccessController(*keyPad_, layoutPanel_->lockedOption(), this, client_, services_.settings,
+                                   [this](int percent) {
+        tpp_ = zoomedTwipsPerPixel(screenTwipsPerPixel(this), percent);
+        keyPad_->setTwipsPerPixel(tpp_);
+        keysOnlyMode_->setTwipsPerPixel(tpp_);
+        alwaysOnTop_->setTwipsPerPixel(tpp_);
+        commandsPanel_->setTwipsPerPixel(tpp_);
+        sizingPanel_->setTwipsPerPixel(tpp_);
+        layoutPanel_->setTwipsPerPixel(tpp_);
+        const int height = keysOnlyMode_->isActive()
+                               ? this->height()
+                               : twipsToPixels(kClientHeight, tpp_.y) + menuBar()->sizeHint().height();
+        resizeOnScreen(this, QSize(twipsToPixels(kClientWidth, tpp_.x), height));
+    });
+    access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
+    access_->load();
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);

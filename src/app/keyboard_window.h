@@ -14,6 +14,7 @@ class QMenu;
 
 namespace quorvane {
 
+class AccessController;
 class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
@@ -59,6 +60,7 @@ public:
     CommandsPanel& commandsPanel() { return *commandsPanel_; }
     KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    AccessController& access() { return *access_; }
     ScanController& scanController() { return *scanController_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
@@ -108,6 +110,7 @@ private:
     DragController* drags_ = nullptr;
     LayoutStore* layoutStore_ = nullptr;
     LayoutPanel* layoutPanel_ = nullptr;
+    AccessController* access_ = nullptr;
     ScanController* scanController_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 #include <utility>
 
 namespace quorvane {
@@ -50,6 +51,13 @@ void KeyButton::setBold(bool bold) {
     setFont(f);
 }
 
+void KeyButton::setDwellFraction(double fraction) {
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    if (fraction == dwellFraction_) return;
+    dwellFraction_ = fraction;
+    update();
+}
+
 void KeyButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -57,6 +65,12 @@ void KeyButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     option.icon = {};
     painter.drawControl(QStyle::CE_PushButton, option);
+    if (dwellFraction_ > 0) {
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(110);
+        const QRect inside = rect().adjusted(2, 2, -2, -2);
+        painter.fillRect(QRect(inside.topLeft(), QSize(qRound(inside.width() * dwellFraction_), inside.height())), fill);
+    }
 
     if (arrow_ != Arrow::None) {
         paintArrow(painter);

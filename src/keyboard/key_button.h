@@ -18,6 +18,8 @@ public:
 
     bool isBold() const { return font().bold(); }
     void setBold(bool bold);
+    // How far a hover dwell has run, 0 to 1; drawn as a fill growing across the key.
+    void setDwellFraction(double fraction);
 
 signals:
     // A completed click, by the mouse or by click().
@@ -34,6 +36,7 @@ private:
     QString caption_;
     Arrow arrow_;
     bool clickAlreadySent_ = false;
+    double dwellFraction_ = 0;
 };
 
 // The small caption font, or the closest face the system has at that size.

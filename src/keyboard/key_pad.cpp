@@ -46,3 +46,28 @@ void KeyPad::onKeyClicked(KeyIndex index) {
 }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+void KeyPad::sendRepeat(KeyIndex index) {
+    ModifierState armed = modifiers_;
+    armed.track(index);
+    const std::string output = buildOutput(armed, index);
+    if (output.empty()) return;
+    if (activation_) activation_->handBack(window_);
+    if (sender_) sender_->sendKeys(output, true);
+    emit keysSent(output);
+}
+
+void KeyPad::finishRepeat(KeyIndex index) {
+    modifiers_.track(index);
+    buildOutput(modifiers_, index);
+    showModifierMarks();
+}
+
+void KeyPad::setTwipsPerPixel(TwipsPerPixel tpp) {
+    for (int index = 0; index <= kHighestKeyIndex; ++index)
+        if (FormControl* key = control(index)) key->setTwipsPerPixel(tpp);
+}
+
+}  // namespace quorvane

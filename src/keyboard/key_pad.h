@@ -41,6 +41,15 @@ public:
     KeyButton* button(int index) const;
     const ModifierState& modifiers() const { return modifiers_; }
 
+    // A held key's repeat keystroke: the key's output with the armed
+    // modifiers, which stay armed for the next repeat.
+    void sendRepeat(KeyIndex index);
+    // The held key was released after repeating: the modifiers are disarmed
+    // as after a click, and nothing more is sent.
+    void finishRepeat(KeyIndex index);
+    // A new scale re-derives every key's pixels from its twips.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
+
 public slots:
     void onKeyClicked(KeyIndex index);
 

@@ -52,3 +52,12 @@ void LayoutPanel::onSetDefaultsClicked() {
 void LayoutPanel::onSaveKeysClicked() { store_.save(); }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+void LayoutPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
+    frame_.setTwipsPerPixel(tpp);
+    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+}
+
+}  // namespace quorvane

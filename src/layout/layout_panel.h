@@ -19,6 +19,8 @@ public:
     LayoutPanel(QWidget* area, TwipsPerPixel tpp, LayoutStore& store, DragController& drags);
 
     FormControl& frame() { return frame_; }
+    // A new scale re-derives the panel's pixels from its twips.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* setDefaultsButton() const { return setDefaultsButton_; }
     QRadioButton* lockedOption() const { return lockedOption_; }
     QRadioButton* moveableOption() const { return moveableOption_; }

@@ -151,3 +151,12 @@ void SizingPanel::onSetClicked() {
 }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+void SizingPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
+    frame_.setTwipsPerPixel(tpp);
+    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+}
+
+}  // namespace quorvane

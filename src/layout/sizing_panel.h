@@ -30,6 +30,8 @@ public:
     void fillKeySelector();
 
     FormControl& frame() { return frame_; }
+    // A new scale re-derives the panel's pixels from its twips.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
     QLineEdit* heightBox() const { return heightBox_; }
     QLineEdit* widthBox() const { return widthBox_; }
     QComboBox* keySelector() const { return keySelector_; }

@@ -19,6 +19,8 @@ public:
     AlwaysOnTopBox(QWidget* area, TwipsPerPixel tpp, WindowSystem* windowSystem, QWidget* window);
 
     FormControl& control() { return control_; }
+    // A new scale re-derives the box's pixels from its twips.
+    void setTwipsPerPixel(TwipsPerPixel tpp) { control_.setTwipsPerPixel(tpp); }
     QCheckBox* box() const { return box_; }
     bool isChecked() const;
 

@@ -38,3 +38,12 @@ void CommandsPanel::onHelpClicked() {
 }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+void CommandsPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
+    frame_.setTwipsPerPixel(tpp);
+    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+}
+
+}  // namespace quorvane

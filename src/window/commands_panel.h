@@ -20,6 +20,8 @@ public:
                   std::function<void(const QString&)> showMessage);
 
     FormControl& frame() { return frame_; }
+    // A new scale re-derives the panel's pixels from its twips.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* informationButton() const { return informationButton_; }
     QPushButton* helpButton() const { return helpButton_; }
     QPushButton* minimizeButton() const { return minimizeButton_; }

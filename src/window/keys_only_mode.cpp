@@ -83,4 +83,9 @@ void KeysOnlyMode::toggle() {
     }
 }
 
+void KeysOnlyMode::setTwipsPerPixel(TwipsPerPixel tpp) {
+    control_.setTwipsPerPixel(tpp);
+    if (active_) cutToKeys();
+}
+
 }  // namespace quorvane

@@ -22,6 +22,8 @@ public:
                  WindowSystem* windowSystem);
 
     FormControl& control() { return control_; }
+    // A new scale re-derives the button's pixels and, in the keys-only look, the shape.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* button() const;
     bool isActive() const { return active_; }
 

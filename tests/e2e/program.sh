@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 QUORVANE_TWIPS_PER_PIXEL=15
 QUORVANE_CLIENT_HEIGHT=277          # pixels, below the menu bar
+QUORVANE_ZOOM=${QUORVANE_ZOOM:-100}  # percent, as the "Zoom" option stores it
 QUORVANE_TITLE_REGEX='^Quorvane 2\.1 - '
 QUORVANE_PROGRAM=${QUORVANE_PROGRAM:-${QUORVANE_BIN:-}}  # what e2e_start_quorvane runs
 QUORVANE_PID=""
@@ -201,7 +202,7 @@ e2e_wait_for_quorvane_window() {
     e2e_wait_for_settled_window "$QUORVANE_WINDOW"
     local x y width height screen_width screen_height
     read -r x y width height <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
-    QUORVANE_MENU_HEIGHT=$((height - QUORVANE_CLIENT_HEIGHT))
+    QUORVANE_MENU_HEIGHT=$((height - $(e2e_px 4155)))  # the client area is 4155 twips high
     ((QUORVANE_MENU_HEIGHT > 0 && QUORVANE_MENU_HEIGHT < 60)) \
         || e2e_fail "the keyboard window is $height px high; a menu bar of $QUORVANE_MENU_HEIGHT px makes no sense"
     # Clicks computed from the layout only land on a window wholly on screen.
@@ -220,9 +221,11 @@ e2e_stop_quorvane() {
     QUORVANE_WINDOW=""
 }
 
-# Whole twips to the nearest whole pixel, as the program rounds (with an odd
-# number of twips per pixel a whole number of twips never falls on a half).
-e2e_px() { echo $(((2 * $1 + QUORVANE_TWIPS_PER_PIXEL) / (2 * QUORVANE_TWIPS_PER_PIXEL))); }
+# Whole twips to the nearest whole pixel at the zoom, as the program rounds
+# (halves go up here, to the even pixel there: a click lands a pixel apart at most).
+e2e_px() {
+    echo $(((2 * $1 * QUORVANE_ZOOM + 100 * QUORVANE_TWIPS_PER_PIXEL) / (200 * QUORVANE_TWIPS_PER_PIXEL)))
+}
 
 # Screen position of the client area's top-left.
 e2e_client_origin() {

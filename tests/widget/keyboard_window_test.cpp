@@ -111,7 +111,10 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     }
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
-              "&Show Moveable Menu*|Scanning|Scan Speed||Set Defaults|&Help|&Information|&Help");
+              "&Show Moveable Menu*|"
+              "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||"
+              "Scanning|Scan Speed||"
+              "Set Defaults|&Help|&Information|&Help");
     EXPECT_EQ(form->layoutPanel().frame().left(), 7320);
     EXPECT_EQ(form->sizingPanel().frame().left(), 4560);
     EXPECT_EQ(form->commandsPanel().frame().left(), 960);
