@@ -19,6 +19,7 @@
 #include "platform/notification_icon.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
+#include "suggestions/word_suggestions.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "widgets/qt_text.h"
@@ -99,6 +100,11 @@ void KeyboardWindow::buildParts() {
     connect(commandsPanel_, &CommandsPanel::minimizeRequested, this, &KeyboardWindow::minimize);
     connect(commandsPanel_, &CommandsPanel::exitRequested, this, &KeyboardWindow::exitProgram);
     connect(layoutStore_, &LayoutStore::panelsChanged, this, &KeyboardWindow::syncPanelMenuItems);
+
+    // Word suggestions: a strip above the keys' area, off unless switched on.
+    wordSuggestions_ = new WordSuggestions(this, client_, tpp_, *keyPad_, *keysOnlyMode_, services_.settings,
+                                           services_.sender, services_.activation);
+    wordSuggestions_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
 }
 
 void KeyboardWindow::buildMenus() {
@@ -166,6 +172,7 @@ void KeyboardWindow::load() {
     sizingPanel_->fillKeySelector();
     layoutStore_->restore();
     layoutPanel_->onLockedClicked();
+    wordSuggestions_->load();
     if (!asking) show();
 }
 
@@ -237,7 +244,8 @@ void KeyboardWindow::setOuterSize(float widthTwips, float heightTwips) {
     const int frameWidth = frameGeometry().width() - geometry().width();
     const int frameHeight = frameGeometry().height() - geometry().height();
     const int width = twipsToPixels(widthTwips, tpp_.x) - frameWidth;
-    const int height = twipsToPixels(heightTwips, tpp_.y) - frameHeight;
+    // The suggestion strip's height comes on top, so the keys' area keeps its size.
+    const int height = twipsToPixels(heightTwips, tpp_.y) - frameHeight + wordSuggestions_->extraHeight();
     if (width > 0 && height > 0) resize(width, height);
 }
 

@@ -30,6 +30,7 @@ class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
 class WindowSystem;
+class WordSuggestions;
 
 // What the keyboard window talks to outside itself. Null members do nothing,
 // which is what the widget tests rely on for the parts they do not watch.
@@ -58,6 +59,7 @@ public:
     CommandsPanel& commandsPanel() { return *commandsPanel_; }
     KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -106,6 +108,7 @@ private:
     DragController* drags_ = nullptr;
     LayoutStore* layoutStore_ = nullptr;
     LayoutPanel* layoutPanel_ = nullptr;
+    WordSuggestions* wordSuggestions_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;

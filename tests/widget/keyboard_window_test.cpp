@@ -111,7 +111,8 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     }
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
-              "&Show Moveable Menu*|Set Defaults|&Help|&Information|&Help");
+              "&Show Moveable Menu*||Word Suggestions|Learn New Words|Forget Learned Words||Set Defaults|"
+              "&Help|&Information|&Help");
     EXPECT_EQ(form->layoutPanel().frame().left(), 7320);
     EXPECT_EQ(form->sizingPanel().frame().left(), 4560);
     EXPECT_EQ(form->commandsPanel().frame().left(), 960);
