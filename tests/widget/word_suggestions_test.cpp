@@ -1,11 +1,14 @@
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "doubles.h"
 #include "keyboard/key_button.h"
+#include "suggestions/engine/learned_words.h"
 #include "suggestions/suggestion_strip.h"
 #include "suggestions/word_suggestions.h"
 
@@ -260,6 +263,36 @@ TEST(WordSuggestions, LearningIsOffByDefaultAndItsSwitchReachesTheEngine) {
     EXPECT_EQ(learning, (std::vector<bool>{false, true}));
     EXPECT_EQ(stored(rig, "LearnWords"), "1");
     EXPECT_TRUE(form->wordSuggestions().isOn());
+}
+
+TEST(WordSuggestions, ForgetDeletesTheLearnedWordsWithTheEngineClosedAndKeepsSuggestionsOn) {
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const QString path = learnedWordsPath();
+    ASSERT_TRUE(path.startsWith(dataHome.path()));
+    QString reason;
+    ASSERT_TRUE(prepareLearnedWordsFile(path, &reason)) << reason.toStdString();
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    int loads = 0;
+    bool fileOpenWhileLoading = false;
+    auto form = loadedWith(rig, [&](const PredictorOptions&) {
+        ++loads;
+        fileOpenWhileLoading = QFile::exists(path);
+        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+    });
+    form->wordSuggestions().forgetMenuItem()->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(fileOpenWhileLoading) << "the engine came back before the words were gone";
+    EXPECT_TRUE(form->wordSuggestions().isOn());
+    if (savedDataHome.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
 }
 
 TEST(WordSuggestions, KeysOnlyShapeHoldsTheStripsButtons) {
