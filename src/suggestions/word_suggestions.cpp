@@ -19,12 +19,11 @@
 
 namespace quorvane {
 
-WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, const TwipsPerPixel& tpp, KeyPad& keys,
+WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys,
                                  KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender,
                                  Activation* activation)
     : QObject(window),
       window_(window),
-      tpp_(tpp),
       keys_(keys),
       keysOnly_(keysOnly),
       settings_(settings),

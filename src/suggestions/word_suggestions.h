@@ -36,8 +36,9 @@ public:
     using PredictorLoader = std::function<PredictorLoad(const PredictorOptions&)>;
 
     // Makes the window's central widget a column of the strip (hidden) above
-    // `keysArea`, which stays the area every key and panel is placed in.
-    WordSuggestions(QMainWindow* window, QWidget* keysArea, const TwipsPerPixel& tpp, KeyPad& keys,
+    // `keysArea`, which stays the area every key and panel is placed in. The
+    // strip takes `tpp` now; setTwipsPerPixel gives it a new one.
+    WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys,
                     KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender, Activation* activation);
     ~WordSuggestions() override;
 
@@ -81,7 +82,6 @@ private:
     bool activeWindowChanged();
 
     QMainWindow* window_;
-    const TwipsPerPixel& tpp_;
     KeyPad& keys_;
     KeysOnlyMode& keysOnly_;
     SettingsStore* settings_;
