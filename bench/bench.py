@@ -37,8 +37,10 @@ P90_LIMIT_MS = 2.0
 START_LIMIT = 1.25           # times the bare Qt window's start
 RSS_LIMIT = 1.3              # times the bare Qt window's idle memory
 FLAT_LIMIT_KIB = 1024        # growth over the 1,000 clicks; a 1 KiB-per-click leak reaches it
+SUGGESTIONS_LIMIT = 1.10     # latency median with suggestions on, times the one with them off
 
 QUORVANE = "Quorvane"
+QUORVANE_SUGGESTIONS = "Quorvane with word suggestions"
 BARE_QT = "bare Qt window"
 BARE_QT_TEXT = "bare Qt window with text"
 FLOORS = (BARE_QT, BARE_QT_TEXT)
@@ -55,12 +57,20 @@ class Subject:
     note: str = ""
 
 
-def subjects(quorvane: str, bare_qt: str) -> list:
+def subjects(quorvane: str, bare_qt: str, suggestions_config: str | None = None) -> list:
+    with_suggestions = []
+    if suggestions_config:
+        # The same program with a settings folder that has word suggestions on: the strip stands
+        # above the keys, so the "A" key is where it is from the bottom edge. Each click then
+        # also asks presage for suggestions, on the program's worker thread.
+        with_suggestions = [Subject(QUORVANE_SUGGESTIONS, ["env", f"XDG_CONFIG_HOME={suggestions_config}", quorvane],
+                                    "Quorvane 2.1 - ", "76,-161")]
     return [
         # The keys sit in a 584x277 area at the bottom of the window, under the menu bar whose
         # height depends on the font; the "A" key's centre is 76 px from the left and 161 px
         # above the bottom edge.
         Subject(QUORVANE, [quorvane], "Quorvane 2.1 - ", "76,-161"),
+        *with_suggestions,
         Subject(BARE_QT, [bare_qt], "Bare Qt window", None, "start and memory only: it has no keys"),
         # The same with one label: the floor for any window that shows text, which loads fonts.
         Subject(BARE_QT_TEXT, [bare_qt, "--text"], "Bare Qt text window", None, "start and memory only"),
@@ -317,7 +327,8 @@ def verdict(met: bool | None) -> str:
 def targets(results: list) -> list:
     by_name = {r.name: r for r in results}
     q, bare = by_name[QUORVANE], by_name.get(BARE_QT)
-    peers = [r for r in results if r.name != QUORVANE and r.name not in FLOORS and r.latency_ms]
+    peers = [r for r in results
+             if r.name not in (QUORVANE, QUORVANE_SUGGESTIONS) and r.name not in FLOORS and r.latency_ms]
     text_floor = by_name.get(BARE_QT_TEXT)
     lines = []
 
@@ -354,6 +365,16 @@ def targets(results: list) -> list:
     shown = f"grew {growth} KiB, " if growth is not None else ""
     lines.append(f"- Memory flat over 1,000 clicks (at most {FLAT_LIMIT_KIB} KiB growth after the "
                  f"timed clicks): {shown}{verdict(met)}")
+
+    suggesting = by_name.get(QUORVANE_SUGGESTIONS)
+    if suggesting is not None:
+        within = f"- Latency median with word suggestions on within {SUGGESTIONS_LIMIT - 1:.0%} of off"
+        if q.latency_ms and suggesting.latency_ms:
+            ratio_on = suggesting.latency_median / q.latency_median
+            lines.append(f"{within}: {suggesting.latency_median:.2f} ms against {q.latency_median:.2f} ms, "
+                         f"{ratio_on:.2f}×, {verdict(ratio_on <= SUGGESTIONS_LIMIT)}")
+        else:
+            lines.append(f"{within}: {verdict(None)}")
     return lines
 
 
@@ -537,13 +558,19 @@ def main() -> int:
     parser.add_argument("--log", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True, help="scratch folder for the profile's dumps")
     parser.add_argument("--no-profile", action="store_true")
+    parser.add_argument("--suggestions-config",
+                        help="settings folder with word suggestions on; adds Quorvane with them as a subject")
+    parser.add_argument("--only-quorvane", action="store_true",
+                        help="measure Quorvane (with and without suggestions) and the floors only")
     args = parser.parse_args()
 
     args.results.mkdir(parents=True, exist_ok=True)
     today = datetime.date.today().isoformat()
     with args.log.open("a") as log:
         bench = Bench(args.xprobe, log)
-        all_subjects = subjects(args.quorvane, args.bare_qt)
+        all_subjects = subjects(args.quorvane, args.bare_qt, args.suggestions_config)
+        if args.only_quorvane:
+            all_subjects = [s for s in all_subjects if s.name in (QUORVANE, QUORVANE_SUGGESTIONS, *FLOORS)]
         results = [Result(subject.name, subject.note) for subject in all_subjects]
         for subject, result in zip(all_subjects, results):
             if shutil.which(subject.command[0]) is None:
@@ -574,10 +601,12 @@ def main() -> int:
         *environment_lines(args), "",
         profile_note,
     ]).rstrip() + "\n"
-    (args.results / f"{today}.md").write_text(report)
+    # A run of Quorvane alone keeps the full run's report and README table.
+    name = f"{today}-suggestions.md" if args.only_quorvane else f"{today}.md"
+    (args.results / name).write_text(report)
     print()
     print(report)
-    if args.readme_section:
+    if args.readme_section and not args.only_quorvane:
         write_readme_section(args.readme_section, results, today)
     return 0 if quorvane.start_ms else 1
 

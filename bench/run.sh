@@ -3,7 +3,7 @@
 # display: click-to-keystroke latency, start time and memory, plus a callgrind profile of the
 # click path. Not part of ./test: it takes minutes and its figures belong to the machine.
 #
-#   bench/run.sh [--no-profile]
+#   bench/run.sh [--no-profile] [--only-quorvane]
 #
 # QUORVANE_BIN=/path/to/quorvane measures that build instead of building one here.
 set -euo pipefail
@@ -14,6 +14,7 @@ source "$BENCH_DIR/../scripts/setup.sh"   # ensure_packages, BUILD_PACKAGES, QUO
 WORK="$BENCH_DIR/build"
 LOG="$WORK/bench.log"
 BUILD_TYPE=RelWithDebInfo                 # what ./run builds: the program users get
+BUILD_LABEL=$BUILD_TYPE                   # how the report names the measured build
 
 MEASURE_PACKAGES=(xvfb openbox x11-utils valgrind dbus-daemon)
 PEER_PACKAGES=(xvkbd matchbox-keyboard onboard)
@@ -31,7 +32,7 @@ done
 echo "Building"
 if [ -n "${QUORVANE_BIN:-}" ]; then
     quorvane="$QUORVANE_BIN"
-    BUILD_TYPE="as given by QUORVANE_BIN"
+    BUILD_LABEL="as given by QUORVANE_BIN"
 else
     # A build folder of our own: the main one may be configured for debugging, which is not
     # what users run.
@@ -80,6 +81,11 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quorvane" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Skips the run-at-log-on question, so Quorvane shows its keyboard at once.
 printf '[quorvane/startupq]\nqstrup=1\n' >"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
+# The same with word suggestions on, for the run of Quorvane with them beside the one without.
+suggestions_config="$session/config-suggestions"
+mkdir -p "$suggestions_config/Quorvane"
+printf '[quorvane/startupq]\nqstrup=1\n[quorvane/options]\nwordsuggestions=1\n' \
+    >"$suggestions_config/Quorvane/Quorvane.ini"
 
 # onboard does not start without a session bus; everyone gets the same one, as on a desktop.
 dbus-daemon --session --nofork --print-address=3 3>"$session/bus" 2>>"$LOG" &
@@ -98,5 +104,5 @@ done
 
 python3 "$BENCH_DIR/bench.py" --xprobe "$WORK/xprobe" --quorvane "$quorvane" --bare-qt "$WORK/bare_qt/bare_qt" \
     --results "$BENCH_DIR/results" --readme-section "$BENCH_DIR/README-section.md" \
-    --build-type "$BUILD_TYPE" --log "$LOG" --work "$WORK" "$@"
+    --build-type "$BUILD_LABEL" --log "$LOG" --work "$WORK" --suggestions-config "$suggestions_config" "$@"
 echo "Done in $(( $(date +%s) - began )) s; details of every step in $LOG"

@@ -24,6 +24,7 @@
 #include "scanning/scan_controller.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
+#include "suggestions/word_suggestions.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "widgets/qt_text.h"
@@ -105,6 +106,10 @@ void KeyboardWindow::buildParts() {
     connect(commandsPanel_, &CommandsPanel::exitRequested, this, &KeyboardWindow::exitProgram);
     connect(layoutStore_, &LayoutStore::panelsChanged, this, &KeyboardWindow::syncPanelMenuItems);
 
+    // Word suggestions: a strip above the keys' area, off unless switched on.
+    wordSuggestions_ = new WordSuggestions(this, client_, tpp_, *keyPad_, *keysOnlyMode_, services_.settings,
+                                           services_.sender, services_.activation);
+    wordSuggestions_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     // Hover to type, held keys that repeat, zoom. The zoom changes only the
     // twips per pixel shown; every part re-derives its pixels from its twips.
     access_ = new AccessController(*keyPad_, layoutPanel_->lockedOption(), this, client_, services_.settings,
@@ -116,9 +121,11 @@ void KeyboardWindow::buildParts() {
         commandsPanel_->setTwipsPerPixel(tpp_);
         sizingPanel_->setTwipsPerPixel(tpp_);
         layoutPanel_->setTwipsPerPixel(tpp_);
+        wordSuggestions_->setTwipsPerPixel(tpp_);
         const int height = keysOnlyMode_->isActive()
                                ? this->height()
-                               : twipsToPixels(kClientHeight, tpp_.y) + menuBar()->sizeHint().height();
+                               : twipsToPixels(kClientHeight, tpp_.y) + wordSuggestions_->extraHeight() +
+                                     menuBar()->sizeHint().height();
         resizeOnScreen(this, QSize(twipsToPixels(kClientWidth, tpp_.x), height));
     });
     access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
@@ -194,6 +201,7 @@ void KeyboardWindow::load() {
     sizingPanel_->fillKeySelector();
     layoutStore_->restore();
     layoutPanel_->onLockedClicked();
+    wordSuggestions_->load();
     scanController_->load();
     if (!asking) show();
 }
@@ -266,7 +274,8 @@ void KeyboardWindow::setOuterSize(float widthTwips, float heightTwips) {
     const int frameWidth = frameGeometry().width() - geometry().width();
     const int frameHeight = frameGeometry().height() - geometry().height();
     const int width = twipsToPixels(widthTwips, tpp_.x) - frameWidth;
-    const int height = twipsToPixels(heightTwips, tpp_.y) - frameHeight;
+    // The suggestion strip's height comes on top, so the keys' area keeps its size.
+    const int height = twipsToPixels(heightTwips, tpp_.y) - frameHeight + wordSuggestions_->extraHeight();
     if (width > 0 && height > 0) resize(width, height);
 }
 

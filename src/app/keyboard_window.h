@@ -32,6 +32,7 @@ class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
 class WindowSystem;
+class WordSuggestions;
 
 // What the keyboard window talks to outside itself. Null members do nothing,
 // which is what the widget tests rely on for the parts they do not watch.
@@ -60,6 +61,7 @@ public:
     CommandsPanel& commandsPanel() { return *commandsPanel_; }
     KeysOnlyMode& keysOnlyMode() { return *keysOnlyMode_; }
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
+    WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     AccessController& access() { return *access_; }
     ScanController& scanController() { return *scanController_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
@@ -110,6 +112,7 @@ private:
     DragController* drags_ = nullptr;
     LayoutStore* layoutStore_ = nullptr;
     LayoutPanel* layoutPanel_ = nullptr;
+    WordSuggestions* wordSuggestions_ = nullptr;
     AccessController* access_ = nullptr;
     ScanController* scanController_ = nullptr;
 

@@ -52,10 +52,16 @@ void KeysOnlyMode::cutToKeys() {
          computeKeysOnlyShape(controls, static_cast<float>(tpp_.x), static_cast<float>(tpp_.y), offsets))
         shape += QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
     // The offsets assume a frame, caption and menu bar around the client area; keep the
-    // rectangles over the keys wherever the client area really starts.
-    const QPoint client = window_->centralWidget()->mapTo(window_, QPoint(0, 0));
+    // rectangles over the keys wherever the keys' area really starts.
+    const QPoint client = control_.widget()->parentWidget()->mapTo(window_, QPoint(0, 0));
     shape.translate(client.x() - offsets.left, client.y() - offsets.top);
+    shape += partAboveRegion_();
     windowSystem_->setShape(window_, shape);
+}
+
+void KeysOnlyMode::setPartAbove(std::function<int()> height, std::function<QRegion()> region) {
+    partAboveHeight_ = std::move(height);
+    partAboveRegion_ = std::move(region);
 }
 
 void KeysOnlyMode::restore() {
@@ -70,7 +76,7 @@ void KeysOnlyMode::toggle() {
         const QRect outer = window_->frameGeometry();
         frameExtra_ = outer.size() - window_->geometry().size();
         if (windowSystem_) windowSystem_->setBorder(window_, false);
-        window_->resize(outer.width(), twipsToPixels(kKeysOnlyHeight, tpp_.y));
+        window_->resize(outer.width(), twipsToPixels(kKeysOnlyHeight, tpp_.y) + partAboveHeight_());
         cutToKeys();
         active_ = true;
     } else {
@@ -78,7 +84,7 @@ void KeysOnlyMode::toggle() {
         for (FormControl* panel : panels) panel->setVisible(true);
         if (windowSystem_) windowSystem_->setBorder(window_, true);
         window_->resize(std::max(1, window_->width() - frameExtra_.width()),
-                        std::max(1, twipsToPixels(kFullHeight, tpp_.y) - frameExtra_.height()));
+                        std::max(1, twipsToPixels(kFullHeight, tpp_.y) + partAboveHeight_() - frameExtra_.height()));
         active_ = false;
     }
 }

@@ -2,7 +2,9 @@
 // The keys-only look: no frame, no panels, and a window cut down to its
 // visible keys; the "KeysOnly" button switches it on and off.
 #include <QObject>
+#include <QRegion>
 #include <QSize>
+#include <functional>
 
 #include "platform/forms.h"
 
@@ -31,6 +33,9 @@ public:
     void cutToKeys();
     // Gives the window its whole rectangle back.
     void restore();
+    // A part standing between the menu bar and the keys' area: its height in
+    // pixels is added to the window's, and its region (window pixels) to the shape.
+    void setPartAbove(std::function<int()> height, std::function<QRegion()> region);
 
 public slots:
     // The "KeysOnly" button: into the keys-only look, or out of it.
@@ -44,6 +49,8 @@ private:
     FormControl control_;
     bool active_ = false;
     QSize frameExtra_;  // what the window manager's frame adds, measured before it is dropped
+    std::function<int()> partAboveHeight_ = [] { return 0; };
+    std::function<QRegion()> partAboveRegion_ = [] { return QRegion(); };
 };
 
 }  // namespace quorvane

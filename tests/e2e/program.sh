@@ -10,6 +10,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 QUORVANE_TWIPS_PER_PIXEL=15
 QUORVANE_CLIENT_HEIGHT=277          # pixels, below the menu bar
 QUORVANE_ZOOM=${QUORVANE_ZOOM:-100}  # percent, as the "Zoom" option stores it
+# Pixels between the menu bar and the keys' area: the word suggestion strip
+# (420 twips) when a test turns it on before starting the program, else 0.
+QUORVANE_ABOVE_KEYS=${QUORVANE_ABOVE_KEYS:-0}
 QUORVANE_TITLE_REGEX='^Quorvane 2\.1 - '
 QUORVANE_PROGRAM=${QUORVANE_PROGRAM:-${QUORVANE_BIN:-}}  # what e2e_start_quorvane runs
 QUORVANE_PID=""
@@ -202,7 +205,7 @@ e2e_wait_for_quorvane_window() {
     e2e_wait_for_settled_window "$QUORVANE_WINDOW"
     local x y width height screen_width screen_height
     read -r x y width height <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
-    QUORVANE_MENU_HEIGHT=$((height - $(e2e_px 4155)))  # the client area is 4155 twips high
+    QUORVANE_MENU_HEIGHT=$((height - $(e2e_px 4155) - QUORVANE_ABOVE_KEYS))  # the client area is 4155 twips high
     ((QUORVANE_MENU_HEIGHT > 0 && QUORVANE_MENU_HEIGHT < 60)) \
         || e2e_fail "the keyboard window is $height px high; a menu bar of $QUORVANE_MENU_HEIGHT px makes no sense"
     # Clicks computed from the layout only land on a window wholly on screen.
@@ -232,7 +235,7 @@ e2e_client_origin() {
     local x y
     read -r x y _ <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
     [[ -n "$y" ]] || e2e_fail "cannot find where the keyboard window $QUORVANE_WINDOW is"
-    echo "$x $((y + QUORVANE_MENU_HEIGHT))"
+    echo "$x $((y + QUORVANE_MENU_HEIGHT + QUORVANE_ABOVE_KEYS))"
 }
 
 # e2e_click_client X Y: clicks at client-area pixels X,Y.

@@ -87,8 +87,9 @@ e2e_quorvane_alive || e2e_fail "the program died"
 # choose_scanning DOWNS: picks the item DOWNS places below "Off" in
 # Options > Scanning. File opens with a click, then the keyboard walks the
 # menus (Qt gives an open menu the keyboard).
-# The three panel items, then Hover to Type, Hover Delay, Repeat Held Keys, Zoom.
-QUORVANE_OPTIONS_ABOVE_SCANNING=7
+# The three panel items, the three word-suggestion items, then Hover to
+# Type, Hover Delay, Repeat Held Keys and Zoom.
+QUORVANE_OPTIONS_ABOVE_SCANNING=10
 choose_scanning() {
     local ox oy
     read -r ox oy <<<"$(e2e_client_origin)"

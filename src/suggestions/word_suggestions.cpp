@@ -1,0 +1,213 @@
+#include "suggestions/word_suggestions.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <string>
+
+#include "access/access_options.h"
+#include "keyboard/key_pad.h"
+#include "platform/activation.h"
+#include "platform/key_sender.h"
+#include "settings/settings_store.h"
+#include "suggestions/completion.h"
+#include "suggestions/engine/learned_words.h"
+#include "suggestions/engine/suggestion_service.h"
+#include "suggestions/suggestion_strip.h"
+#include "window/keys_only_mode.h"
+
+namespace quorvane {
+
+WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys,
+                                 KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender,
+                                 Activation* activation)
+    : QObject(window),
+      window_(window),
+      keys_(keys),
+      keysOnly_(keysOnly),
+      settings_(settings),
+      sender_(sender),
+      activation_(activation),
+      loader_([](const PredictorOptions& options) { return loadWordPredictor(options); }),
+      activeWindow_(makeX11ActiveWindowProbe()) {
+    // The strip stands above the keys' area, which keeps its own origin: every
+    // key and panel stays where its twips put it, relative to that area.
+    window_->takeCentralWidget();
+    auto* column = new QWidget(window_);
+    column->setObjectName(QStringLiteral("keysAndSuggestions"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    strip_ = new SuggestionStrip(tpp, column);
+    strip_->hide();
+    layout->addWidget(strip_);
+    layout->addWidget(keysArea, 1);
+    keysArea->show();
+    window_->setCentralWidget(column);
+
+    keysOnly_.setPartAbove([this] { return extraHeight(); },
+                           [this] { return isOn() ? strip_->buttonsRegion(window_) : QRegion(); });
+    connect(&keys_, &KeyPad::keysSent, this, &WordSuggestions::onKeysSent);
+    connect(strip_, &SuggestionStrip::wordPicked, this, &WordSuggestions::onWordPicked);
+}
+
+WordSuggestions::~WordSuggestions() = default;
+
+void WordSuggestions::addMenuItems(QMenu* options, QAction* before) {
+    // The reason a missing engine gives is shown on the disabled item.
+    options->setToolTipsVisible(true);
+    options->insertSeparator(before);
+    suggestionsItem_ = new QAction(QStringLiteral("Word Suggestions"), options);
+    suggestionsItem_->setCheckable(true);
+    learnItem_ = new QAction(QStringLiteral("Learn New Words"), options);
+    learnItem_->setCheckable(true);
+    forgetItem_ = new QAction(QStringLiteral("Forget Learned Words"), options);
+    for (QAction* item : {suggestionsItem_, learnItem_, forgetItem_}) options->insertAction(before, item);
+    options->insertSeparator(before);
+
+    connect(suggestionsItem_, &QAction::triggered, this, [this](bool checked) { setOn(checked); });
+    connect(learnItem_, &QAction::triggered, this, [this](bool checked) { onLearnToggled(checked); });
+    connect(forgetItem_, &QAction::triggered, this, [this] { onForgetTriggered(); });
+}
+
+void WordSuggestions::load() {
+    auto stored = [this](std::string_view key) {
+        return settings_ ? readSwitch(settings_->read(kApplicationName, kOptionsSection, key, ""), false) : false;
+    };
+    if (learnItem_) learnItem_->setChecked(stored(kLearnWordsKey));
+    if (stored(kWordSuggestionsKey)) turnOn();
+    if (suggestionsItem_) suggestionsItem_->setChecked(isOn());
+}
+
+int WordSuggestions::extraHeight() const { return isOn() ? strip_->pixelHeight() : 0; }
+
+void WordSuggestions::setOn(bool on) {
+    if (on != isOn()) {
+        if (on) {
+            turnOn();
+        } else {
+            turnOff();
+        }
+        // Only a switch that took is kept: a failed load leaves the stored choice alone.
+        if (settings_ && on == isOn())
+            settings_->write(kApplicationName, kOptionsSection, kWordSuggestionsKey, switchText(on));
+    }
+    if (suggestionsItem_) suggestionsItem_->setChecked(isOn());
+}
+
+bool WordSuggestions::loadEngine() {
+    PredictorOptions options;
+    options.learning = learnItem_ && learnItem_->isChecked();
+    PredictorLoad load = loader_(options);
+    if (suggestionsItem_) {
+        // Typing goes on without suggestions; the item says why they cannot be had.
+        suggestionsItem_->setEnabled(load.predictor != nullptr);
+        suggestionsItem_->setToolTip(load.predictor ? QString() : load.reason);
+    }
+    if (!load.predictor) return false;
+    service_ = std::make_unique<SuggestionService>(std::move(load.predictor));
+    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, &SuggestionStrip::setWords);
+    return true;
+}
+
+bool WordSuggestions::turnOn() {
+    if (!loadEngine()) return false;
+    context_.reset();
+    lastActiveWindow_ = 0;
+    showStrip(true);
+    requestSuggestions();
+    return true;
+}
+
+void WordSuggestions::restartEngine() {
+    service_.reset();
+    if (loadEngine()) {
+        requestSuggestions();
+        return;
+    }
+    turnOff();
+    if (suggestionsItem_) suggestionsItem_->setChecked(false);
+}
+
+void WordSuggestions::turnOff() {
+    // The engine and its worker thread go; nothing of presage stays in use.
+    service_.reset();
+    context_.reset();
+    strip_->setWords({});
+    showStrip(false);
+}
+
+void WordSuggestions::showStrip(bool shown) {
+    if (strip_->isHidden() != shown) return;
+    const int height = strip_->pixelHeight();
+    strip_->setVisible(shown);
+    // The window grows by the strip, so the keys' area keeps its size.
+    window_->resize(window_->width(), window_->height() + (shown ? height : -height));
+    if (keysOnly_.isActive()) {
+        window_->centralWidget()->layout()->activate();
+        keysOnly_.cutToKeys();
+    }
+}
+
+void WordSuggestions::setTwipsPerPixel(TwipsPerPixel tpp) {
+    const int before = extraHeight();
+    strip_->setTwipsPerPixel(tpp);
+    if (isOn()) window_->resize(window_->width(), window_->height() + extraHeight() - before);
+}
+
+bool WordSuggestions::activeWindowChanged() {
+    // 0: cannot be told; the context is then kept.
+    const std::uint64_t active = activeWindow_ ? activeWindow_() : 0;
+    if (active == 0) return false;
+    const bool changed = lastActiveWindow_ != 0 && active != lastActiveWindow_;
+    lastActiveWindow_ = active;
+    return changed;
+}
+
+void WordSuggestions::onKeysSent(const std::string& keys) {
+    if (!isOn()) return;
+    // The keys are out; what follows costs the click nothing. Keys that went to
+    // another application than the last ones start a new context.
+    if (activeWindowChanged()) context_.reset();
+    context_.keysSent(keys);
+    requestSuggestions();
+}
+
+void WordSuggestions::onWordPicked(const QString& word) {
+    if (!isOn()) return;
+    if (activation_) activation_->handBack(window_);
+    // The strip was made for another application: type nothing, offer anew.
+    if (activeWindowChanged()) {
+        context_.reset();
+        requestSuggestions();
+        return;
+    }
+    // Armed Shift, Ctrl and Alt stay armed for the next key: a pick types as shown.
+    const auto text = completionText(context_.partialWord(), word.toStdString(), keys_.modifiers().capsLock);
+    const auto sequence = text ? keySequenceFor(*text) : std::nullopt;
+    if (!sequence) return;
+    if (sender_) sender_->sendKeys(*sequence, true);
+    context_.keysSent(*sequence);
+    requestSuggestions();
+}
+
+void WordSuggestions::requestSuggestions() {
+    if (service_) service_->request(context_);
+}
+
+void WordSuggestions::onLearnToggled(bool learn) {
+    if (settings_) settings_->write(kApplicationName, kOptionsSection, kLearnWordsKey, switchText(learn));
+    // The engine opens the learned words, or stops doing so, as it is loaded.
+    if (isOn()) restartEngine();
+}
+
+void WordSuggestions::onForgetTriggered() {
+    const bool wasOn = isOn();
+    // The engine holds the file open: it goes first, and comes back without the words.
+    service_.reset();
+    forgetLearnedWords(learnedWordsPath());
+    if (wasOn) restartEngine();
+}
+
+}  // namespace quorvane

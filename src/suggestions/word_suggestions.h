@@ -1,0 +1,101 @@
+#pragma once
+// Word suggestions in the keyboard window: the strip above the keys' area,
+// the Options menu items that switch them, the engine loaded only while they
+// are on, the typing context fed by the keys, and a pick typing the rest of a
+// word and a space. Off by default; while off nothing of it is in the way.
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/active_window.h"
+#include "platform/forms.h"
+#include "suggestions/engine/predictor_loader.h"
+#include "suggestions/typing_context.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace quorvane {
+
+class Activation;
+class KeyPad;
+class KeySender;
+class KeysOnlyMode;
+class SettingsStore;
+class SuggestionService;
+class SuggestionStrip;
+
+inline constexpr std::string_view kWordSuggestionsKey = "WordSuggestions";
+inline constexpr std::string_view kLearnWordsKey = "LearnWords";
+
+class WordSuggestions : public QObject {
+    Q_OBJECT
+public:
+    using PredictorLoader = std::function<PredictorLoad(const PredictorOptions&)>;
+
+    // Makes the window's central widget a column of the strip (hidden) above
+    // `keysArea`, which stays the area every key and panel is placed in. The
+    // strip takes `tpp` now; setTwipsPerPixel gives it a new one.
+    WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys,
+                    KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender, Activation* activation);
+    ~WordSuggestions() override;
+
+    // "Word Suggestions", "Learn New Words" and "Forget Learned Words", after a separator.
+    void addMenuItems(QMenu* options, QAction* before);
+    // Start step: turns suggestions on when stored so.
+    void load();
+
+    // Seams: how the engine is loaded (loadWordPredictor) and which window is active.
+    void setPredictorLoader(PredictorLoader loader) { loader_ = std::move(loader); }
+    void setActiveWindowProbe(ActiveWindowProbe probe) { activeWindow_ = std::move(probe); }
+
+    bool isOn() const { return service_ != nullptr; }
+    // Pixels the strip adds to the window's height: 0 while off.
+    int extraHeight() const;
+    SuggestionStrip& strip() { return *strip_; }
+    const TypingContext& context() const { return context_; }
+    QAction* menuItem() const { return suggestionsItem_; }
+    QAction* learnMenuItem() const { return learnItem_; }
+    QAction* forgetMenuItem() const { return forgetItem_; }
+
+    // A new scale rescales the strip and the window with it.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
+
+public slots:
+    void setOn(bool on);
+    void onKeysSent(const std::string& keys);
+    void onWordPicked(const QString& word);
+
+private:
+    bool loadEngine();
+    bool turnOn();
+    void turnOff();
+    // Loads the engine anew (learning switched, words forgotten); off when that fails.
+    void restartEngine();
+    void showStrip(bool shown);
+    void requestSuggestions();
+    void onLearnToggled(bool learn);
+    void onForgetTriggered();
+    // Whether keys now go to another window than the last ones did.
+    bool activeWindowChanged();
+
+    QMainWindow* window_;
+    KeyPad& keys_;
+    KeysOnlyMode& keysOnly_;
+    SettingsStore* settings_;
+    KeySender* sender_;
+    Activation* activation_;
+    SuggestionStrip* strip_ = nullptr;
+    std::unique_ptr<SuggestionService> service_;
+    TypingContext context_;
+    PredictorLoader loader_;
+    ActiveWindowProbe activeWindow_;
+    std::uint64_t lastActiveWindow_ = 0;
+    QAction* suggestionsItem_ = nullptr;
+    QAction* learnItem_ = nullptr;
+    QAction* forgetItem_ = nullptr;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# With word suggestions stored on, the strip stands above the keys: clicks on
+# T and H and then on the first suggestion type a whole word and a space into
+# a real terminal, and the focus never leaves the terminal.
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+
+command -v xterm >/dev/null || e2e_fail "xterm is not installed"
+[[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
+
+STRIP_TWIPS=420
+SLOT_TWIPS=1752
+QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
+QUORVANE_KEY_INDEX[T]=19
+QUORVANE_KEY_INDEX[H]=7
+
+e2e_start_x
+e2e_skip_startup_question
+printf '[quorvane/options]\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
+# Learning stays off: nothing may be written under the data folder.
+export XDG_DATA_HOME="$E2E_TMP/data"
+
+typed="$E2E_TMP/typed.txt"
+: >"$typed"
+xterm -T quorvane-xterm -geometry 40x5+700+0 \
+    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
+e2e_track $!
+terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_focus_window "$terminal"
+sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
+
+# The keys' area's height check in e2e_start_quorvane proves the window grew by the strip.
+e2e_start_quorvane
+e2e_expect_focus_on "$terminal" "showing the keyboard"
+
+# e2e_click_suggestion SLOT: clicks the middle of a strip button (1 is the left one).
+e2e_click_suggestion() {
+    local x y
+    x=$(e2e_px $(((2 * $1 - 1) * SLOT_TWIPS / 2)))
+    y=$(($(e2e_px $((STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
+    e2e_click_client "$x" "$y"
+}
+
+for key in T H; do
+    e2e_click_key "$key"
+    sleep 0.05
+    e2e_expect_focus_on "$terminal" "after clicking $key"
+done
+sleep 0.5  # the strip shows new suggestions within 100 ms; leave room on a busy machine
+e2e_click_suggestion 1
+sleep 0.05
+e2e_expect_focus_on "$terminal" "after clicking the first suggestion"
+
+terminal_text() { cat "$typed"; }
+terminal_has_word() { [[ "$(terminal_text)" =~ ^th[a-z]+\ $ ]]; }
+e2e_wait_until "$E2E_TIMEOUT" terminal_has_word \
+    || e2e_fail "the terminal's program read '$(terminal_text)', expected a word starting 'th' and a space"
+e2e_quorvane_alive || e2e_fail "the program died"
+[[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
+
+echo "PASS: T, H and the first suggestion typed '$(terminal_text)' into the terminal"

@@ -1,0 +1,317 @@
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "keyboard/key_button.h"
+#include "suggestions/engine/learned_words.h"
+#include "suggestions/suggestion_strip.h"
+#include "suggestions/word_suggestions.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Rig;
+
+constexpr int kKeyT = 19;
+constexpr int kKeyH = 7;
+constexpr int kKeyShift = 44;
+constexpr int kKeyCapsLock = 43;
+
+// Answers every context with the same words, as presage would for "th".
+class FixedPredictor final : public WordPredictor {
+public:
+    explicit FixedPredictor(std::vector<std::string> words) : words_(std::move(words)) {}
+    std::vector<std::string> predict(std::string_view, std::size_t) override { return words_; }
+
+private:
+    std::vector<std::string> words_;
+};
+
+WordSuggestions::PredictorLoader fixedLoader(std::vector<std::string> words) {
+    return [words](const PredictorOptions&) {
+        return PredictorLoad{std::make_unique<FixedPredictor>(words), {}};
+    };
+}
+
+// A window built, given the fake engine, then through its start steps.
+std::unique_ptr<KeyboardWindow> loadedWith(Rig& rig, WordSuggestions::PredictorLoader loader) {
+    auto form = std::make_unique<KeyboardWindow>(rig.services());
+    form->wordSuggestions().setPredictorLoader(std::move(loader));
+    form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
+    form->load();
+    return form;
+}
+
+void click(KeyboardWindow& form, int index) { QTest::mouseClick(form.keyPad().button(index), Qt::LeftButton); }
+
+// The worker thread answers within a few milliseconds; poll, as a closed
+// window's quit request would end a nested event loop at once.
+bool waitForWords(SuggestionStrip& strip, const QStringList& words) {
+    for (int i = 0; i < 200 && strip.words() != words; ++i) QTest::qWait(5);
+    return strip.words() == words;
+}
+
+std::string stored(Rig& rig, std::string_view key) { return rig.settings.read("Quorvane", "Options", key, "-"); }
+
+TEST(WordSuggestions, MenuItemSitsAfterThePanelItemsAndSeparatorBeforeSetDefaults) {
+    Rig rig;
+    auto form = rig.loaded();
+    const QList<QAction*> items = form->optionsMenu()->actions();
+    const qsizetype at = items.indexOf(form->wordSuggestions().menuItem());
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(items.at(at - 1)->isSeparator());
+    EXPECT_EQ(items.at(at - 2), form->showMoveableMenuItem());
+    EXPECT_EQ(items.at(at + 1), form->wordSuggestions().learnMenuItem());
+    EXPECT_EQ(items.at(at + 2), form->wordSuggestions().forgetMenuItem());
+    EXPECT_LT(at, items.indexOf(form->setDefaultsMenuItem()));
+    EXPECT_EQ(form->wordSuggestions().menuItem()->text(), QStringLiteral("Word Suggestions"));
+    EXPECT_TRUE(form->wordSuggestions().menuItem()->isCheckable());
+}
+
+TEST(WordSuggestions, StoredSwitchReadsOnlyANonZeroNumberAsOn) {
+    const std::pair<const char*, bool> cases[] = {
+        {nullptr, false}, {"0", false}, {"1", true}, {"yes", false}, {"", false}, {" 2 ", true}};
+    for (const auto& [text, on] : cases) {
+        Rig rig;
+        if (text) rig.settings.write("Quorvane", "Options", "WordSuggestions", text);
+        auto form = loadedWith(rig, fixedLoader({"the"}));
+        EXPECT_EQ(form->wordSuggestions().isOn(), on) << (text ? text : "missing");
+        EXPECT_EQ(form->wordSuggestions().menuItem()->isChecked(), on) << (text ? text : "missing");
+        EXPECT_EQ(form->wordSuggestions().strip().isVisible(), on) << (text ? text : "missing");
+    }
+}
+
+TEST(WordSuggestions, MenuItemShowsTheStripAndTheWindowGrowsByExactlyIt) {
+    Rig rig;
+    bool loaded = false;
+    auto form = loadedWith(rig, [&loaded](const PredictorOptions& options) {
+        loaded = true;
+        return fixedLoader({"the"})(options);
+    });
+    QTest::qWait(20);
+    QWidget* keysArea = form->clientArea();
+    const QSize windowBefore = form->size();
+    const QSize areaBefore = keysArea->size();
+    const int areaTopBefore = keysArea->mapTo(form.get(), QPoint(0, 0)).y();
+    const QPoint keyBefore = form->keyPad().button(kKeyT)->pos();
+    const FormControl keyTwipsBefore = *form->keyPad().control(kKeyT);
+    EXPECT_FALSE(loaded) << "the engine is loaded only while suggestions are on";
+
+    form->wordSuggestions().menuItem()->trigger();
+    QTest::qWait(20);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    const int stripHeight = twipsToPixels(420, form->twipsPerPixel().y);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.height(), stripHeight);
+    EXPECT_EQ(form->size(), windowBefore + QSize(0, stripHeight));
+    EXPECT_EQ(keysArea->size(), areaBefore);
+    EXPECT_EQ(keysArea->mapTo(form.get(), QPoint(0, 0)).y(), areaTopBefore + stripHeight);
+    EXPECT_EQ(strip.mapTo(form.get(), QPoint(0, 0)).y(), areaTopBefore);
+    // Keys keep their twips and their pixels inside the keys' area.
+    EXPECT_EQ(form->keyPad().button(kKeyT)->pos(), keyBefore);
+    EXPECT_EQ(form->keyPad().control(kKeyT)->top(), keyTwipsBefore.top());
+    EXPECT_EQ(form->keyPad().control(kKeyT)->left(), keyTwipsBefore.left());
+    // Five equal buttons across 8760 twips, the first at the left.
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(strip.control(slot).left(), slot * 1752.0f);
+        EXPECT_EQ(strip.control(slot).width(), 1752.0f);
+        EXPECT_EQ(strip.control(slot).height(), 420.0f);
+    }
+    EXPECT_EQ(stored(rig, "WordSuggestions"), "1");
+
+    form->wordSuggestions().menuItem()->trigger();
+    QTest::qWait(20);
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_FALSE(form->wordSuggestions().menuItem()->isChecked());
+    EXPECT_EQ(form->size(), windowBefore);
+    EXPECT_EQ(keysArea->size(), areaBefore);
+    EXPECT_EQ(keysArea->mapTo(form.get(), QPoint(0, 0)).y(), areaTopBefore);
+    EXPECT_EQ(stored(rig, "WordSuggestions"), "0");
+}
+
+TEST(WordSuggestions, SetDefaultsWithTheStripOnKeepsTheKeysAreaWhole) {
+    Rig rig;
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    form->setDefaultsMenuItem()->trigger();
+    QTest::qWait(20);
+    const QSize areaOff = form->clientArea()->size();
+    form->wordSuggestions().menuItem()->trigger();
+    form->setDefaultsMenuItem()->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(form->clientArea()->size(), areaOff);
+}
+
+TEST(WordSuggestions, PickTypesTheRestOfTheWordAndASpaceThroughTheKeySender) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<std::string> words;
+        QStringList shown;
+        std::string typedByPick;
+    };
+    const Case cases[] = {
+        {"rest of the word", {kKeyT, kKeyH}, {"the", "this", "that"}, {"the", "this", "that"}, "{e}{ }"},
+        {"typed capital stays", {kKeyShift, kKeyT, kKeyH}, {"they"}, {"they"}, "{e}{y}{ }"},
+        {"Caps Lock types capitals", {kKeyCapsLock, kKeyT, kKeyH}, {"this"}, {"this"}, "{I}{S}{ }"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+        auto form = loadedWith(rig, fixedLoader(c.words));
+        for (const int key : c.keys) click(*form, key);
+        SuggestionStrip& strip = form->wordSuggestions().strip();
+        ASSERT_TRUE(waitForWords(strip, c.shown)) << c.name << ": " << strip.words().join(',').toStdString();
+        rig.sender.sent.clear();
+        const int handedBack = rig.activation.handedBack;
+        QTest::mouseClick(strip.button(0), Qt::LeftButton);
+        EXPECT_EQ(rig.sender.sent, std::vector<std::string>{c.typedByPick}) << c.name;
+        EXPECT_TRUE(rig.sender.waited) << c.name;
+        EXPECT_EQ(rig.activation.handedBack, handedBack + 1) << c.name;
+        // The pick is part of what was typed: the next word is predicted after it.
+        EXPECT_TRUE(form->wordSuggestions().context().partialWord().empty()) << c.name;
+    }
+}
+
+TEST(WordSuggestions, PickNeitherUsesNorDisarmsArmedModifiers) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    click(*form, kKeyT);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    ASSERT_TRUE(waitForWords(strip, {"the"}));
+    click(*form, kKeyShift);
+    QTest::mouseClick(strip.button(0), Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent.back(), "{h}{e}{ }");
+    EXPECT_TRUE(form->keyPad().modifiers().shiftArmed);
+    click(*form, kKeyH);
+    EXPECT_EQ(rig.sender.sent.back(), "+{h}");
+}
+
+TEST(WordSuggestions, EmptySlotsShowNothingAndDoNothing) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the", "this"}));
+    click(*form, kKeyT);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    ASSERT_TRUE(waitForWords(strip, {"the", "this"}));
+    rig.sender.sent.clear();
+    for (int slot = 2; slot < 5; ++slot) {
+        EXPECT_TRUE(strip.button(slot)->text().isEmpty());
+        QTest::mouseClick(strip.button(slot), Qt::LeftButton);
+    }
+    EXPECT_TRUE(rig.sender.sent.empty());
+}
+
+TEST(WordSuggestions, KeysGoingToAnotherWindowStartANewContext) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    std::uint64_t active = 11;
+    form->wordSuggestions().setActiveWindowProbe([&active] { return active; });
+    click(*form, kKeyT);
+    click(*form, kKeyH);
+    EXPECT_EQ(form->wordSuggestions().context().text(), "th");
+    active = 12;
+    click(*form, kKeyT);
+    EXPECT_EQ(form->wordSuggestions().context().text(), "t");
+    // A pick after the user moved to another window types nothing there.
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    ASSERT_TRUE(waitForWords(strip, {"the"}));
+    active = 13;
+    rig.sender.sent.clear();
+    QTest::mouseClick(strip.button(0), Qt::LeftButton);
+    EXPECT_TRUE(rig.sender.sent.empty());
+    EXPECT_TRUE(form->wordSuggestions().context().isEmpty());
+}
+
+TEST(WordSuggestions, MissingDataDisablesTheItemWithTheReasonAndTypingGoesOn) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, [](PredictorOptions options) {
+        options.databasePath = QStringLiteral("/nonexistent/quorvane-test/database_en.db");
+        return loadWordPredictor(options);
+    });
+    QAction* item = form->wordSuggestions().menuItem();
+    EXPECT_FALSE(form->wordSuggestions().isOn());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(item->toolTip().isEmpty());
+    EXPECT_NE(item->toolTip(), item->text());
+    EXPECT_FALSE(form->wordSuggestions().strip().isVisible());
+    // The stored choice is kept for when the data is there again.
+    EXPECT_EQ(stored(rig, "WordSuggestions"), "1");
+    click(*form, kKeyT);
+    EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{t}"});
+}
+
+TEST(WordSuggestions, LearningIsOffByDefaultAndItsSwitchReachesTheEngine) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    std::vector<bool> learning;
+    auto form = loadedWith(rig, [&learning](const PredictorOptions& options) {
+        learning.push_back(options.learning);
+        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+    });
+    EXPECT_FALSE(form->wordSuggestions().learnMenuItem()->isChecked());
+    form->wordSuggestions().learnMenuItem()->trigger();
+    EXPECT_EQ(learning, (std::vector<bool>{false, true}));
+    EXPECT_EQ(stored(rig, "LearnWords"), "1");
+    EXPECT_TRUE(form->wordSuggestions().isOn());
+}
+
+TEST(WordSuggestions, ForgetDeletesTheLearnedWordsWithTheEngineClosedAndKeepsSuggestionsOn) {
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const QString path = learnedWordsPath();
+    ASSERT_TRUE(path.startsWith(dataHome.path()));
+    QString reason;
+    ASSERT_TRUE(prepareLearnedWordsFile(path, &reason)) << reason.toStdString();
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    int loads = 0;
+    bool fileOpenWhileLoading = false;
+    auto form = loadedWith(rig, [&](const PredictorOptions&) {
+        ++loads;
+        fileOpenWhileLoading = QFile::exists(path);
+        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+    });
+    form->wordSuggestions().forgetMenuItem()->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(fileOpenWhileLoading) << "the engine came back before the words were gone";
+    EXPECT_TRUE(form->wordSuggestions().isOn());
+    if (savedDataHome.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
+}
+
+TEST(WordSuggestions, KeysOnlyShapeHoldsTheStripsButtons) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    QTest::qWait(20);
+    form->keysOnlyMode().toggle();
+    QTest::qWait(20);
+    ASSERT_TRUE(rig.windowSystem.shaped);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    for (int slot = 0; slot < 5; ++slot) {
+        const QPoint centre = strip.button(slot)->mapTo(form.get(), strip.button(slot)->rect().center());
+        EXPECT_TRUE(rig.windowSystem.shape.contains(centre)) << slot;
+    }
+    // The keys' shape still lies over the keys, below the strip.
+    const QWidget* keyT = form->keyPad().button(kKeyT);
+    EXPECT_TRUE(rig.windowSystem.shape.contains(keyT->mapTo(form.get(), keyT->rect().center())));
+}
+
+}  // namespace
+}  // namespace quorvane
