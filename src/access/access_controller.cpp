@@ -1,4 +1,5 @@
 #include "access/access_controller.h"
+#include "access/dwell_fill.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -51,11 +52,16 @@ void AccessController::buildTiming(TimeSource& time, AutoRepeatSource& rates) {
     hover_ = std::make_unique<HoverDwell>(
         time, HoverDwell::Callbacks{[this](HoverDwell::Target target) {
                                         // The same path as a click with the mouse.
-                                        if (KeyButton* button = keys_ ? keys_->button(target) : nullptr) button->click();
+                                        if (QAbstractButton* other = hoverButton(target)) other->click();
+                                        else if (KeyButton* button = keys_ ? keys_->button(target) : nullptr)
+                                            button->click();
                                     },
                                     [this](HoverDwell::Target target, double fraction) {
-                                        if (KeyButton* button = keys_ ? keys_->button(target) : nullptr)
+                                        if (hoverButton(target)) {
+                                            showDwellFill(dwellFills_[target - kFirstButtonTarget], fraction);
+                                        } else if (KeyButton* button = keys_ ? keys_->button(target) : nullptr) {
                                             button->setDwellFraction(fraction);
+                                        }
                                     }});
     hover_->setDelay(delay);
     hover_->setEnabled(hoverToType_);
@@ -185,7 +191,29 @@ bool AccessController::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (auto* button = qobject_cast<KeyButton*>(watched); button && keys_) return keyEvent(button->index(), event);
+    for (std::size_t i = 0; i < hoverButtons_.size(); ++i)
+        if (hoverButtons_[i] == watched) hoverButtonEvent(kFirstButtonTarget + static_cast<int>(i), event);
     return false;
+}
+
+void AccessController::addHoverButton(QAbstractButton* button) {
+    hoverButtons_.emplace_back(button);
+    dwellFills_.emplace_back(makeDwellFill(button));
+    button->installEventFilter(this);
+}
+
+QAbstractButton* AccessController::hoverButton(HoverDwell::Target target) const {
+    const auto slot = static_cast<std::size_t>(target - kFirstButtonTarget);
+    return target >= kFirstButtonTarget && slot < hoverButtons_.size() ? hoverButtons_[slot].data() : nullptr;
+}
+
+void AccessController::hoverButtonEvent(HoverDwell::Target target, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter: hover_->pointerEntered(target); break;
+    case QEvent::Leave: hover_->pointerLeft(target); break;
+    case QEvent::MouseButtonPress: hover_->pointerPressed(); break;
+    default: break;
+    }
 }
 
 bool AccessController::keyEvent(KeyIndex index, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "access/hover_dwell.h"
 #include "access/key_repeat.h"
@@ -36,6 +37,8 @@ public:
     void addMenuItems(QMenu* options, QAction* before);
     // Reads the stored options and applies them, the zoom included.
     void load();
+    // Another button that hover clicks as it clicks a key (a word suggestion).
+    void addHoverButton(QAbstractButton* button);
     // Time and the server's repeat rate from elsewhere (tests use a manual clock).
     void useTime(TimeSource& time, AutoRepeatSource& rates);
 
@@ -65,6 +68,8 @@ protected:
 private:
     void buildTiming(TimeSource& time, AutoRepeatSource& rates);
     bool keyEvent(KeyIndex index, QEvent* event);
+    void hoverButtonEvent(HoverDwell::Target target, QEvent* event);
+    QAbstractButton* hoverButton(HoverDwell::Target target) const;
     void onLockedChanged(bool locked);
     void write(std::string_view key, std::string_view value) const;
     void showZoom(int percent);
@@ -84,6 +89,10 @@ private:
     bool hoverToType_ = kHoverToTypeDefault;
     int zoom_ = 100;
     KeyIndex heldKey_ = -1;
+    // Targets from kFirstButtonTarget on, in the order added.
+    static constexpr HoverDwell::Target kFirstButtonTarget = 1000;
+    std::vector<QPointer<QAbstractButton>> hoverButtons_;
+    std::vector<QPointer<QWidget>> dwellFills_;
 
     QAction* hoverToTypeItem_ = nullptr;
     QMenu* hoverDelayMenu_ = nullptr;

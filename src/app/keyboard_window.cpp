@@ -24,6 +24,7 @@
 #include "scanning/scan_controller.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
+#include "suggestions/suggestion_strip.h"
 #include "suggestions/word_suggestions.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
@@ -130,6 +131,9 @@ void KeyboardWindow::buildParts() {
     });
     access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
+    // Word suggestions are picked by hover as keys are.
+    for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
+        access_->addHoverButton(wordSuggestions_->strip().button(static_cast<int>(slot)));
     access_->load();
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);

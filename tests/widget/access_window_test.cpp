@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "../unit/manual_time_source.h"
+#include "manual_time_source.h"
 #include "access/access_controller.h"
 #include "doubles.h"
 #include "keyboard/key_button.h"

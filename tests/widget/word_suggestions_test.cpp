@@ -6,7 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "access/access_controller.h"
 #include "doubles.h"
+#include "manual_time_source.h"
 #include "keyboard/key_button.h"
 #include "suggestions/engine/learned_words.h"
 #include "suggestions/suggestion_strip.h"
@@ -311,6 +313,41 @@ TEST(WordSuggestions, KeysOnlyShapeHoldsTheStripsButtons) {
     // The keys' shape still lies over the keys, below the strip.
     const QWidget* keyT = form->keyPad().button(kKeyT);
     EXPECT_TRUE(rig.windowSystem.shape.contains(keyT->mapTo(form.get(), keyT->rect().center())));
+}
+
+// Hover types a suggestion exactly as it types a key: once, after the delay.
+TEST(WordSuggestions, HoverOnASuggestionPicksItOnce) {
+    class SteadyRate final : public AutoRepeatSource {
+    public:
+        AutoRepeatRate current() override { return kFallbackAutoRepeat; }
+    };
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    rig.settings.write("Quorvane", "Options", "HoverToType", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    testing::ManualTimeSource time;
+    SteadyRate rates;
+    form->access().useTime(time, rates);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseMove(form->clientArea(), QPoint(2, 2));
+    click(*form, kKeyT);
+    click(*form, kKeyH);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    ASSERT_TRUE(waitForWords(strip, {"the"}));
+    rig.sender.sent.clear();
+
+    // From a key onto the first suggestion.
+    KeyButton* keyA = form->keyPad().button(0);
+    QTest::mouseMove(keyA, keyA->rect().center());
+    QTest::mouseMove(strip.button(0), strip.button(0)->rect().center());
+    ASSERT_TRUE(form->access().hover().isDwelling()) << "pointer target " << form->access().hover().pointerTarget() << " enabled " << strip.button(0)->isEnabled() << " under " << (QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5,5))) ? QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5,5)))->metaObject()->className() : "none");
+    time.advance(form->access().hoverDelay() - std::chrono::milliseconds(1));
+    EXPECT_TRUE(rig.sender.sent.empty());
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{e}{ }"});
+    time.advance(std::chrono::seconds(5));
+    EXPECT_EQ(rig.sender.sent.size(), 1u) << "resting on never picks twice";
 }
 
 }  // namespace
