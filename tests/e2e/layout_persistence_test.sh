@@ -11,7 +11,7 @@ e2e_start_keylog "$log"
 e2e_start_quorvane
 
 # Client-area pixels: A as built, where it is dropped, and the info panel
-# (Frame3) grabbed just inside its top-left corner and dropped on the bare
+# (CommandsPanel) grabbed just inside its top-left corner and dropped on the bare
 # strip between the bottom key row and the panels.
 a_built=(76 116)
 a_drop=(20 250)

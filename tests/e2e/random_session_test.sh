@@ -32,7 +32,7 @@ log=$E2E_KEYLOG_FILE
 mapfile -t key_indexes < <(printf '%s\n' "${!QUORVANE_KEYS[@]}" | sort -n)
 ((${#key_indexes[@]} == 83)) || e2e_fail "the key table has ${#key_indexes[@]} keys, expected 83"
 
-# Controls of the sizing panel (Frame2 at 4560,3000), in client-area twips.
+# Controls of the sizing panel (SizingPanel at 4560,3000), in client-area twips.
 declare -A SIZING_CONTROLS=(
     [Height]="4680 3480 615 285"
     [Width]="5400 3480 615 285"
@@ -42,9 +42,9 @@ declare -A SIZING_CONTROLS=(
 SIZE_TEXTS=("500" "375" "abc" "" "-5" "1e39" "12.5")
 SELECTOR_TEXTS=("A" "ALL" "KeysOnly" "F11" "zzz" "")
 # Client pixels just inside each draggable panel's top-left corner.
-declare -A PANEL_GRABS=([Frame2]="307 203" [Frame3]="67 203")
+declare -A PANEL_GRABS=([SizingPanel]="307 203" [CommandsPanel]="67 203")
 # Drops go left of x=250 only: the widest thing dragged (the info panel,
-# 233 px) then still ends left of Frame1 (x=488), which must stay reachable.
+# 233 px) then still ends left of LayoutPanel (x=488), which must stay reachable.
 # The bare background there: the strips between the key rows, and the
 # corner left of the info panel below the bottom row.
 DROP_STRIP_TOPS=(35 67 99 131 163)

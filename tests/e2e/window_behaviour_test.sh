@@ -83,7 +83,7 @@ points=$(for index in "${!QUORVANE_KEYS[@]}"; do echo "key$index $(e2e_key_centr
          echo "KeysOnly $(e2e_control_centre KeysOnly)"; echo "AlwaysOnTop $(e2e_control_centre AlwaysOnTop)")
 missing=$(outside_shape <<<"$points" | paste -sd' ')
 [[ -z "$missing" ]] || e2e_fail "the keys-only shape leaves out the middle of: $missing"
-covered=$(outside_shape <<<"Frame3 $(e2e_control_centre Frame3)")
+covered=$(outside_shape <<<"CommandsPanel $(e2e_control_centre CommandsPanel)")
 [[ -n "$covered" ]] || e2e_fail "the keys-only shape still covers the hidden info panel"
 
 # Between A and S, and where the menu bar was, the desktop shows; on A it does not.
