@@ -192,7 +192,7 @@ bool AccessController::eventFilter(QObject* watched, QEvent* event) {
     }
     if (auto* button = qobject_cast<KeyButton*>(watched); button && keys_) return keyEvent(button->index(), event);
     for (std::size_t i = 0; i < hoverButtons_.size(); ++i)
-        if (hoverButtons_[i] == watched) hoverButtonEvent(kFirstButtonTarget + static_cast<int>(i), event);
+        if (hoverButtons_[i].data() == watched) hoverButtonEvent(kFirstButtonTarget + static_cast<int>(i), event);
     return false;
 }
 
@@ -204,7 +204,9 @@ void AccessController::addHoverButton(QAbstractButton* button) {
 
 QAbstractButton* AccessController::hoverButton(HoverDwell::Target target) const {
     const auto slot = static_cast<std::size_t>(target - kFirstButtonTarget);
-    return target >= kFirstButtonTarget && slot < hoverButtons_.size() ? hoverButtons_[slot].data() : nullptr;
+    return target >= kFirstButtonTarget && slot < hoverButtons_.size()
+               ? qobject_cast<QAbstractButton*>(hoverButtons_[slot].data())
+               : nullptr;
 }
 
 void AccessController::hoverButtonEvent(HoverDwell::Target target, QEvent* event) {

@@ -91,7 +91,8 @@ private:
     KeyIndex heldKey_ = -1;
     // Targets from kFirstButtonTarget on, in the order added.
     static constexpr HoverDwell::Target kFirstButtonTarget = 1000;
-    std::vector<QPointer<QAbstractButton>> hoverButtons_;
+    // Held as widgets: events reach the filter while a button is being destroyed.
+    std::vector<QPointer<QWidget>> hoverButtons_;
     std::vector<QPointer<QWidget>> dwellFills_;
 
     QAction* hoverToTypeItem_ = nullptr;
