@@ -324,9 +324,10 @@ TEST(WordSuggestions, HoverOnASuggestionPicksItOnce) {
     Rig rig;
     rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
     rig.settings.write("Quorvane", "Options", "HoverToType", "1");
-    auto form = loadedWith(rig, fixedLoader({"the"}));
+    // The clock outlives the window, whose timers it holds.
     testing::ManualTimeSource time;
     SteadyRate rates;
+    auto form = loadedWith(rig, fixedLoader({"the"}));
     form->access().useTime(time, rates);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
