@@ -32,10 +32,9 @@ KEY_TIMEOUT_MS = 1000        # a key later than this counts as a miss
 IDLE_SETTLE_S = 1.5          # lets a fresh window finish its first paints before memory is read
 PROFILE_CLICKS = 200
 
-# Targets, reported and not enforced.
-P90_LIMIT_MS = 2.0
+# Targets, reported and not enforced. The latency targets are the fastest peer's median and p90.
 START_LIMIT = 1.25           # times the bare Qt window's start
-RSS_LIMIT = 1.3              # times the bare Qt window's idle memory
+RSS_LIMIT = 1.2              # times the bare Qt window's idle memory
 FLAT_LIMIT_KIB = 1024        # growth over the 1,000 clicks; a 1 KiB-per-click leak reaches it
 
 QUORVANE = "Quorvane"
@@ -326,12 +325,11 @@ def targets(results: list) -> list:
         met = q.latency_median <= fastest.latency_median
         lines.append(f"- Latency median no higher than the fastest peer ({fastest.name}, "
                      f"{fastest.latency_median:.2f} ms): {q.latency_median:.2f} ms, {verdict(met)}")
+        met = q.latency_p90 <= fastest.latency_p90
+        lines.append(f"- Latency p90 no higher than that peer's ({fastest.latency_p90:.2f} ms): "
+                     f"{q.latency_p90:.2f} ms, {verdict(met)}")
     else:
-        lines.append(f"- Latency median no higher than the fastest peer: {verdict(None)}")
-
-    met = None if not q.latency_ms else q.latency_p90 < P90_LIMIT_MS
-    shown = f"{q.latency_p90:.2f} ms, " if q.latency_ms else ""
-    lines.append(f"- Latency p90 under {P90_LIMIT_MS:g} ms: {shown}{verdict(met)}")
+        lines.append(f"- Latency median and p90 no higher than the fastest peer's: {verdict(None)}")
 
     if q.start_ms and bare and bare.start_ms:
         met = q.start_median <= START_LIMIT * bare.start_median
@@ -388,7 +386,7 @@ def environment_lines(args) -> list:
 
 # Functions whose call counts per click tell what the click path spends itself on.
 PROFILED_CALLS = [
-    ("key clicks handled", r"quorvane::Form1::Command1_Click\("),
+    ("key clicks handled", r"quorvane::KeyPad::onKeyClicked\("),
     ("key repaints (KeyButton::paintEvent)", r"quorvane::KeyButton::paintEvent\("),
     ("widget draws (QWidgetPrivate::drawWidget)", r"QWidgetPrivate::drawWidget\("),
     ("backing store flushes (QWidgetRepaintManager::flush)", r"QWidgetRepaintManager::flush\("),
@@ -414,8 +412,8 @@ CLICK_PATH = [
     ("synchronous repaints (QWidget::repaint)", r"^QWidget::repaint\(\)"),
     ("  key painting (KeyButton::paintEvent)", r"quorvane::KeyButton::paintEvent\("),
     ("  backing store flush (QWidgetRepaintManager::flush)", r"^QWidgetRepaintManager::flush\("),
-    ("the key's action (Form1::Command1_Click)", r"quorvane::Form1::Command1_Click\("),
-    ("  modifier marks (Form1::CheckType)", r"quorvane::Form1::CheckType\("),
+    ("the key's action (KeyPad::onKeyClicked)", r"quorvane::KeyPad::onKeyClicked\("),
+    ("  modifier marks (KeyPad::showModifierMarks)", r"quorvane::KeyPad::showModifierMarks\("),
     ("  typing (XTestKeySender::sendKeys)", r"XTestKeySender::sendKeys\("),
     ("    keymap search (Keymap::find)", r"Keymap::find\("),
     ("    XkbGetState", r"^XkbGetState$"),
@@ -537,10 +535,12 @@ def main() -> int:
     parser.add_argument("--log", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True, help="scratch folder for the profile's dumps")
     parser.add_argument("--no-profile", action="store_true")
+    parser.add_argument("--tag", default="", help="added to the result files' names, e.g. \"before\"")
     args = parser.parse_args()
 
     args.results.mkdir(parents=True, exist_ok=True)
     today = datetime.date.today().isoformat()
+    stem = f"{today}-{args.tag}" if args.tag else today
     with args.log.open("a") as log:
         bench = Bench(args.xprobe, log)
         all_subjects = subjects(args.quorvane, args.bare_qt)
@@ -561,12 +561,12 @@ def main() -> int:
         profile_note = ""
         if not args.no_profile:
             print("Profiling Quorvane's click path under callgrind", flush=True)
-            profile_path = args.results / f"{today}-profile.txt"
+            profile_path = args.results / f"{stem}-profile.txt"
             if profile(bench, all_subjects[0], profile_path, args.work, log):
                 profile_note = f"Click path profile: {profile_path.name}."
 
     report = "\n".join([
-        f"# Benchmark {today}", "",
+        f"# Benchmark {stem}", "",
         table(results), "",
         "Targets (reported, not enforced):", "",
         *targets(results), "",
@@ -574,7 +574,7 @@ def main() -> int:
         *environment_lines(args), "",
         profile_note,
     ]).rstrip() + "\n"
-    (args.results / f"{today}.md").write_text(report)
+    (args.results / f"{stem}.md").write_text(report)
     print()
     print(report)
     if args.readme_section:

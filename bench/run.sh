@@ -14,6 +14,7 @@ source "$BENCH_DIR/../scripts/setup.sh"   # ensure_packages, BUILD_PACKAGES, QUO
 WORK="$BENCH_DIR/build"
 LOG="$WORK/bench.log"
 BUILD_TYPE=RelWithDebInfo                 # what ./run builds: the program users get
+quorvane_build=$BUILD_TYPE                # how the measured Quorvane was built
 
 MEASURE_PACKAGES=(xvfb openbox x11-utils valgrind dbus-daemon)
 PEER_PACKAGES=(xvkbd matchbox-keyboard onboard)
@@ -31,7 +32,7 @@ done
 echo "Building"
 if [ -n "${QUORVANE_BIN:-}" ]; then
     quorvane="$QUORVANE_BIN"
-    BUILD_TYPE="as given by QUORVANE_BIN"
+    quorvane_build="as given by QUORVANE_BIN"
 else
     # A build folder of our own: the main one may be configured for debugging, which is not
     # what users run.
@@ -98,5 +99,5 @@ done
 
 python3 "$BENCH_DIR/bench.py" --xprobe "$WORK/xprobe" --quorvane "$quorvane" --bare-qt "$WORK/bare_qt/bare_qt" \
     --results "$BENCH_DIR/results" --readme-section "$BENCH_DIR/README-section.md" \
-    --build-type "$BUILD_TYPE" --log "$LOG" --work "$WORK" "$@"
+    --build-type "$quorvane_build" --log "$LOG" --work "$WORK" "$@"
 echo "Done in $(( $(date +%s) - began )) s; details of every step in $LOG"
