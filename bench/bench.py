@@ -38,9 +38,12 @@ RSS_LIMIT = 1.2              # times the bare Qt window's idle memory
 FLAT_LIMIT_KIB = 1024        # growth over the 1,000 clicks; a 1 KiB-per-click leak reaches it
 
 QUORVANE = "Quorvane"
+QUORVANE_COMPARED = "Quorvane, compared build"
 BARE_QT = "bare Qt window"
 BARE_QT_TEXT = "bare Qt window with text"
-FLOORS = (BARE_QT, BARE_QT_TEXT)
+BARE_QT_KEY = "bare Qt key"
+# Measured beside the peers but not one of them.
+NOT_PEERS = (BARE_QT, BARE_QT_TEXT, BARE_QT_KEY, QUORVANE_COMPARED)
 
 
 @dataclasses.dataclass
@@ -54,15 +57,23 @@ class Subject:
     note: str = ""
 
 
-def subjects(quorvane: str, bare_qt: str) -> list:
+def subjects(quorvane: str, bare_qt: str, compare: str | None = None) -> list:
+    earlier = []
+    if compare:
+        # Another build of Quorvane in the same run, so a change is measured under one load.
+        earlier = [Subject(QUORVANE_COMPARED, [compare], "Quorvane 2.1 - ", "76,-161", "the build given by --compare")]
     return [
         # The keys sit in a 584x277 area at the bottom of the window, under the menu bar whose
         # height depends on the font; the "A" key's centre is 76 px from the left and 161 px
         # above the bottom edge.
         Subject(QUORVANE, [quorvane], "Quorvane 2.1 - ", "76,-161"),
+        *earlier,
         Subject(BARE_QT, [bare_qt], "Bare Qt window", None, "start and memory only: it has no keys"),
         # The same with one label: the floor for any window that shows text, which loads fonts.
         Subject(BARE_QT_TEXT, [bare_qt, "--text"], "Bare Qt text window", None, "start and memory only"),
+        # One button typing "a" through XTest on release: what any Qt Widgets program's click path costs.
+        Subject(BARE_QT_KEY, [bare_qt, "--key"], "Bare Qt key window", "50%,50%",
+                "one button typing on release: the latency floor for a Qt program"),
         # The peers' keys scale with their windows; positions were read off their default layouts
         # on this 1280x800 screen and every run checks them with calibration clicks first.
         Subject("xvkbd", ["xvkbd", "-no-jump-pointer"], "xvkbd", "12.1%,57.8%"),
@@ -316,7 +327,7 @@ def verdict(met: bool | None) -> str:
 def targets(results: list) -> list:
     by_name = {r.name: r for r in results}
     q, bare = by_name[QUORVANE], by_name.get(BARE_QT)
-    peers = [r for r in results if r.name != QUORVANE and r.name not in FLOORS and r.latency_ms]
+    peers = [r for r in results if r.name != QUORVANE and r.name not in NOT_PEERS and r.latency_ms]
     text_floor = by_name.get(BARE_QT_TEXT)
     lines = []
 
@@ -535,6 +546,7 @@ def main() -> int:
     parser.add_argument("--log", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True, help="scratch folder for the profile's dumps")
     parser.add_argument("--no-profile", action="store_true")
+    parser.add_argument("--compare", help="another Quorvane build to measure in the same run, e.g. the one before a change")
     parser.add_argument("--tag", default="", help="added to the result files' names, e.g. \"before\"")
     args = parser.parse_args()
 
@@ -543,7 +555,7 @@ def main() -> int:
     stem = f"{today}-{args.tag}" if args.tag else today
     with args.log.open("a") as log:
         bench = Bench(args.xprobe, log)
-        all_subjects = subjects(args.quorvane, args.bare_qt)
+        all_subjects = subjects(args.quorvane, args.bare_qt, args.compare)
         results = [Result(subject.name, subject.note) for subject in all_subjects]
         for subject, result in zip(all_subjects, results):
             if shutil.which(subject.command[0]) is None:
@@ -586,17 +598,19 @@ def write_readme_section(path: Path, results: list, today: str):
     path.write_text("\n".join([
         "## Benchmark", "",
         "`bench/run.sh` measures Quorvane on a private Xvfb display (1280x800, 96 DPI) with openbox,",
-        "against two floors (an empty Qt 6 Widgets window, and the same with one line of text, which",
-        "is what loading fonts costs) and against the on-screen keyboards Debian ships (xvkbd,",
+        "against three floors (an empty Qt 6 Widgets window; the same with one line of text, which",
+        "is what loading fonts costs; and one Qt push button that types \"a\" through XTest when",
+        "released, the least a Qt program's click can cost) and against the on-screen keyboards Debian ships (xvkbd,",
         "matchbox-keyboard, onboard): the time from releasing the mouse button on the \"a\" key to the",
         "KeyPress reaching the focused window, the time from starting a program to the window manager",
         "listing its window, and the resident memory of its process tree when idle and after 1,000",
         "clicks. The benchmark's own X client (bench/tools/xprobe.c) owns the focused receiver window",
         "and clicks through XTest, so no tool's start-up is timed. The script installs what it needs,",
         "builds Quorvane as `./run` does (RelWithDebInfo) in bench/build/, takes about five minutes, and",
-        "writes bench/results/<date>.md plus a callgrind profile of the click path,",
-        "bench/results/<date>-profile.txt. Ratios in brackets are to Quorvane's figure. Figures depend",
-        "on the machine and on its load at the time; compare rows of one run, not runs of different days.",
+        "writes bench/results/<date>[-<tag>].md plus a callgrind profile of the click path,",
+        "bench/results/<date>[-<tag>]-profile.txt. Ratios in brackets are to Quorvane's figure. Figures depend",
+        "on the machine and on its load at the time; compare rows of one run, not runs of different days",
+        "(`--compare` measures a second build in the same run for that).",
         "",
         f"Latest run ({today}):", "",
         table(results), "",
@@ -605,6 +619,7 @@ def write_readme_section(path: Path, results: list, today: str):
         "bench/run.sh                  # everything",
         "bench/run.sh --no-profile     # without the callgrind profile",
         "QUORVANE_BIN=build/src/quorvane bench/run.sh   # measure an existing build instead",
+        "bench/run.sh --tag after --compare /tmp/quorvane-before   # results named <date>-after, beside an older build",
         "```",
     ]) + "\n")
 
