@@ -32,18 +32,20 @@ KEY_TIMEOUT_MS = 1000        # a key later than this counts as a miss
 IDLE_SETTLE_S = 1.5          # lets a fresh window finish its first paints before memory is read
 PROFILE_CLICKS = 200
 
-# Targets, reported and not enforced.
-P90_LIMIT_MS = 2.0
+# Targets, reported and not enforced. The latency targets are the fastest peer's median and p90.
 START_LIMIT = 1.25           # times the bare Qt window's start
-RSS_LIMIT = 1.3              # times the bare Qt window's idle memory
+RSS_LIMIT = 1.2              # times the bare Qt window's idle memory
 FLAT_LIMIT_KIB = 1024        # growth over the 1,000 clicks; a 1 KiB-per-click leak reaches it
 SUGGESTIONS_LIMIT = 1.10     # latency median with suggestions on, times the one with them off
 
 QUORVANE = "Quorvane"
 QUORVANE_SUGGESTIONS = "Quorvane with word suggestions"
+QUORVANE_COMPARED = "Quorvane, compared build"
 BARE_QT = "bare Qt window"
 BARE_QT_TEXT = "bare Qt window with text"
-FLOORS = (BARE_QT, BARE_QT_TEXT)
+BARE_QT_KEY = "bare Qt key"
+# Measured beside the peers but not one of them.
+NOT_PEERS = (BARE_QT, BARE_QT_TEXT, BARE_QT_KEY, QUORVANE_COMPARED)
 
 
 @dataclasses.dataclass
@@ -57,7 +59,7 @@ class Subject:
     note: str = ""
 
 
-def subjects(quorvane: str, bare_qt: str, suggestions_config: str | None = None) -> list:
+def subjects(quorvane: str, bare_qt: str, suggestions_config: str | None = None, compare: str | None = None) -> list:
     with_suggestions = []
     if suggestions_config:
         # The same program with a settings folder that has word suggestions on: the strip stands
@@ -65,15 +67,23 @@ def subjects(quorvane: str, bare_qt: str, suggestions_config: str | None = None)
         # also asks presage for suggestions, on the program's worker thread.
         with_suggestions = [Subject(QUORVANE_SUGGESTIONS, ["env", f"XDG_CONFIG_HOME={suggestions_config}", quorvane],
                                     "Quorvane 2.1 - ", "76,-161")]
+    earlier = []
+    if compare:
+        # Another build of Quorvane in the same run, so a change is measured under one load.
+        earlier = [Subject(QUORVANE_COMPARED, [compare], "Quorvane 2.1 - ", "76,-161", "the build given by --compare")]
     return [
         # The keys sit in a 584x277 area at the bottom of the window, under the menu bar whose
         # height depends on the font; the "A" key's centre is 76 px from the left and 161 px
         # above the bottom edge.
         Subject(QUORVANE, [quorvane], "Quorvane 2.1 - ", "76,-161"),
         *with_suggestions,
+        *earlier,
         Subject(BARE_QT, [bare_qt], "Bare Qt window", None, "start and memory only: it has no keys"),
         # The same with one label: the floor for any window that shows text, which loads fonts.
         Subject(BARE_QT_TEXT, [bare_qt, "--text"], "Bare Qt text window", None, "start and memory only"),
+        # One button typing "a" through XTest on release: what any Qt Widgets program's click path costs.
+        Subject(BARE_QT_KEY, [bare_qt, "--key"], "Bare Qt key window", "50%,50%",
+                "one button typing on release: the latency floor for a Qt program"),
         # The peers' keys scale with their windows; positions were read off their default layouts
         # on this 1280x800 screen and every run checks them with calibration clicks first.
         Subject("xvkbd", ["xvkbd", "-no-jump-pointer"], "xvkbd", "12.1%,57.8%"),
@@ -328,7 +338,7 @@ def targets(results: list) -> list:
     by_name = {r.name: r for r in results}
     q, bare = by_name[QUORVANE], by_name.get(BARE_QT)
     peers = [r for r in results
-             if r.name not in (QUORVANE, QUORVANE_SUGGESTIONS) and r.name not in FLOORS and r.latency_ms]
+             if r.name not in (QUORVANE, QUORVANE_SUGGESTIONS) and r.name not in NOT_PEERS and r.latency_ms]
     text_floor = by_name.get(BARE_QT_TEXT)
     lines = []
 
@@ -337,12 +347,11 @@ def targets(results: list) -> list:
         met = q.latency_median <= fastest.latency_median
         lines.append(f"- Latency median no higher than the fastest peer ({fastest.name}, "
                      f"{fastest.latency_median:.2f} ms): {q.latency_median:.2f} ms, {verdict(met)}")
+        met = q.latency_p90 <= fastest.latency_p90
+        lines.append(f"- Latency p90 no higher than that peer's ({fastest.latency_p90:.2f} ms): "
+                     f"{q.latency_p90:.2f} ms, {verdict(met)}")
     else:
-        lines.append(f"- Latency median no higher than the fastest peer: {verdict(None)}")
-
-    met = None if not q.latency_ms else q.latency_p90 < P90_LIMIT_MS
-    shown = f"{q.latency_p90:.2f} ms, " if q.latency_ms else ""
-    lines.append(f"- Latency p90 under {P90_LIMIT_MS:g} ms: {shown}{verdict(met)}")
+        lines.append(f"- Latency median and p90 no higher than the fastest peer's: {verdict(None)}")
 
     if q.start_ms and bare and bare.start_ms:
         met = q.start_median <= START_LIMIT * bare.start_median
@@ -409,7 +418,7 @@ def environment_lines(args) -> list:
 
 # Functions whose call counts per click tell what the click path spends itself on.
 PROFILED_CALLS = [
-    ("key clicks handled", r"quorvane::Form1::Command1_Click\("),
+    ("key clicks handled", r"quorvane::KeyPad::onKeyClicked\("),
     ("key repaints (KeyButton::paintEvent)", r"quorvane::KeyButton::paintEvent\("),
     ("widget draws (QWidgetPrivate::drawWidget)", r"QWidgetPrivate::drawWidget\("),
     ("backing store flushes (QWidgetRepaintManager::flush)", r"QWidgetRepaintManager::flush\("),
@@ -435,8 +444,8 @@ CLICK_PATH = [
     ("synchronous repaints (QWidget::repaint)", r"^QWidget::repaint\(\)"),
     ("  key painting (KeyButton::paintEvent)", r"quorvane::KeyButton::paintEvent\("),
     ("  backing store flush (QWidgetRepaintManager::flush)", r"^QWidgetRepaintManager::flush\("),
-    ("the key's action (Form1::Command1_Click)", r"quorvane::Form1::Command1_Click\("),
-    ("  modifier marks (Form1::CheckType)", r"quorvane::Form1::CheckType\("),
+    ("the key's action (KeyPad::onKeyClicked)", r"quorvane::KeyPad::onKeyClicked\("),
+    ("  modifier marks (KeyPad::showModifierMarks)", r"quorvane::KeyPad::showModifierMarks\("),
     ("  typing (XTestKeySender::sendKeys)", r"XTestKeySender::sendKeys\("),
     ("    keymap search (Keymap::find)", r"Keymap::find\("),
     ("    XkbGetState", r"^XkbGetState$"),
@@ -562,15 +571,19 @@ def main() -> int:
                         help="settings folder with word suggestions on; adds Quorvane with them as a subject")
     parser.add_argument("--only-quorvane", action="store_true",
                         help="measure Quorvane (with and without suggestions) and the floors only")
+    parser.add_argument("--compare", help="another Quorvane build to measure in the same run, e.g. the one before a change")
+    parser.add_argument("--tag", default="", help="added to the result files' names, e.g. \"before\"")
     args = parser.parse_args()
 
     args.results.mkdir(parents=True, exist_ok=True)
     today = datetime.date.today().isoformat()
+    stem = f"{today}-{args.tag}" if args.tag else today
     with args.log.open("a") as log:
         bench = Bench(args.xprobe, log)
-        all_subjects = subjects(args.quorvane, args.bare_qt, args.suggestions_config)
+        all_subjects = subjects(args.quorvane, args.bare_qt, args.suggestions_config, args.compare)
         if args.only_quorvane:
-            all_subjects = [s for s in all_subjects if s.name in (QUORVANE, QUORVANE_SUGGESTIONS, *FLOORS)]
+            all_subjects = [s for s in all_subjects
+                            if s.name in (QUORVANE, QUORVANE_SUGGESTIONS, QUORVANE_COMPARED, *NOT_PEERS)]
         results = [Result(subject.name, subject.note) for subject in all_subjects]
         for subject, result in zip(all_subjects, results):
             if shutil.which(subject.command[0]) is None:
@@ -588,12 +601,12 @@ def main() -> int:
         profile_note = ""
         if not args.no_profile:
             print("Profiling Quorvane's click path under callgrind", flush=True)
-            profile_path = args.results / f"{today}-profile.txt"
+            profile_path = args.results / f"{stem}-profile.txt"
             if profile(bench, all_subjects[0], profile_path, args.work, log):
                 profile_note = f"Click path profile: {profile_path.name}."
 
     report = "\n".join([
-        f"# Benchmark {today}", "",
+        f"# Benchmark {stem}", "",
         table(results), "",
         "Targets (reported, not enforced):", "",
         *targets(results), "",
@@ -602,7 +615,7 @@ def main() -> int:
         profile_note,
     ]).rstrip() + "\n"
     # A run of Quorvane alone keeps the full run's report and README table.
-    name = f"{today}-suggestions.md" if args.only_quorvane else f"{today}.md"
+    name = f"{stem}-suggestions.md" if args.only_quorvane else f"{stem}.md"
     (args.results / name).write_text(report)
     print()
     print(report)
@@ -615,17 +628,19 @@ def write_readme_section(path: Path, results: list, today: str):
     path.write_text("\n".join([
         "## Benchmark", "",
         "`bench/run.sh` measures Quorvane on a private Xvfb display (1280x800, 96 DPI) with openbox,",
-        "against two floors (an empty Qt 6 Widgets window, and the same with one line of text, which",
-        "is what loading fonts costs) and against the on-screen keyboards Debian ships (xvkbd,",
+        "against three floors (an empty Qt 6 Widgets window; the same with one line of text, which",
+        "is what loading fonts costs; and one Qt push button that types \"a\" through XTest when",
+        "released, the least a Qt program's click can cost) and against the on-screen keyboards Debian ships (xvkbd,",
         "matchbox-keyboard, onboard): the time from releasing the mouse button on the \"a\" key to the",
         "KeyPress reaching the focused window, the time from starting a program to the window manager",
         "listing its window, and the resident memory of its process tree when idle and after 1,000",
         "clicks. The benchmark's own X client (bench/tools/xprobe.c) owns the focused receiver window",
         "and clicks through XTest, so no tool's start-up is timed. The script installs what it needs,",
         "builds Quorvane as `./run` does (RelWithDebInfo) in bench/build/, takes about five minutes, and",
-        "writes bench/results/<date>.md plus a callgrind profile of the click path,",
-        "bench/results/<date>-profile.txt. Ratios in brackets are to Quorvane's figure. Figures depend",
-        "on the machine and on its load at the time; compare rows of one run, not runs of different days.",
+        "writes bench/results/<date>[-<tag>].md plus a callgrind profile of the click path,",
+        "bench/results/<date>[-<tag>]-profile.txt. Ratios in brackets are to Quorvane's figure. Figures depend",
+        "on the machine and on its load at the time; compare rows of one run, not runs of different days",
+        "(`--compare` measures a second build in the same run for that).",
         "",
         f"Latest run ({today}):", "",
         table(results), "",
@@ -634,6 +649,7 @@ def write_readme_section(path: Path, results: list, today: str):
         "bench/run.sh                  # everything",
         "bench/run.sh --no-profile     # without the callgrind profile",
         "QUORVANE_BIN=build/src/quorvane bench/run.sh   # measure an existing build instead",
+        "bench/run.sh --tag after --compare /tmp/quorvane-before   # results named <date>-after, beside an older build",
         "```",
     ]) + "\n")
 

@@ -44,6 +44,10 @@ int main(int argc, char* argv[]) {
 
     // Keystrokes go out through XTest, so the program runs on X11, under Wayland through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The menus stay in the window: a desktop's global menu bar shows the active
+    // window's menus, and this window is never active. Asking for one would also
+    // open a session bus connection at start and wait on it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));

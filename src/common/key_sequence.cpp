@@ -117,6 +117,12 @@ std::string_view nameOf(NamedKey key) {
 
 std::vector<KeyStroke> parseKeySequence(std::string_view text) {
     std::vector<KeyStroke> strokes;
+    parseKeySequence(text, strokes);
+    return strokes;
+}
+
+void parseKeySequence(std::string_view text, std::vector<KeyStroke>& strokes) {
+    strokes.clear();
     KeyStroke modifiers;  // prefixes seen since the last item
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -151,7 +157,6 @@ std::vector<KeyStroke> parseKeySequence(std::string_view text) {
         modifiers = {};
         pos = end + 1;
     }
-    return strokes;
 }
 
 }  // namespace quorvane

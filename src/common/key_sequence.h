@@ -59,6 +59,8 @@ struct KeyStroke {
 // Malformed items and unknown names are dropped one by one; the rest of the
 // text still yields its strokes.
 std::vector<KeyStroke> parseKeySequence(std::string_view text);
+// The same into `strokes`, replacing what it held and keeping its capacity.
+void parseKeySequence(std::string_view text, std::vector<KeyStroke>& strokes);
 
 // The notation's name ("PGDN") for a key, and back; names match in any case.
 std::optional<NamedKey> namedKeyFromName(std::string_view name);

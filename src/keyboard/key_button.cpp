@@ -12,7 +12,9 @@
 namespace quorvane {
 
 QFont smallKeyFont() {
-    QFont font(QStringLiteral("MS Serif"));
+    // The serif face fontconfig picks for the small legends anyway, named
+    // directly: a family that is not installed costs a fallback search.
+    QFont font(QStringLiteral("DejaVu Serif"));
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(6.75);
     return font;

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
+// The XKB header names a member "explicit"; only its event layouts are used.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 namespace quorvane {
 namespace {
@@ -110,34 +116,28 @@ public:
     explicit Keymap(Display* display) : display_(display) {}
 
     bool reload() {
+        found_.clear();
         desc_.reset(XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask,
                               XkbUseCoreKbd));
         return loaded();
     }
     bool loaded() const { return desc_ && desc_->map; }
     // Forces the next lookup to read the server's keymap again.
-    void invalidate() { desc_.reset(); }
+    void invalidate() {
+        found_.clear();
+        desc_.reset();
+    }
 
     // The cheapest way to type `keysym` in `group`: fewest modifiers held.
+    // Answers are kept until the keymap is read again: a click then costs no
+    // walk over every key.
     std::optional<KeyChoice> find(KeySym keysym, int group) const {
         if (!loaded() || keysym == NoSymbol) return std::nullopt;
-        std::optional<KeyChoice> best;
-        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
-            const auto keycode = static_cast<KeyCode>(code);
-            const int keyGroup = effectiveGroup(keycode, group);
-            if (keyGroup < 0) continue;
-            const XkbKeyTypePtr type = XkbKeyKeyType(desc_.get(), keycode, keyGroup);
-            const int width = XkbKeyGroupWidth(desc_.get(), keycode, keyGroup);
-            for (int level = 0; level < width; ++level) {
-                if (XkbKeySymEntry(desc_.get(), keycode, level, keyGroup) != keysym) continue;
-                const auto modifiers = holdableModifiersFor(*type, level);
-                if (!modifiers) continue;
-                if (!best || std::popcount(*modifiers) < std::popcount(best->modifiers)) {
-                    best = KeyChoice{keycode, *modifiers};
-                }
-            }
-        }
-        return best;
+        const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(group)} << 32) | (keysym & 0xffffffffu);
+        if (const auto known = found_.find(key); known != found_.end()) return known->second;
+        const auto choice = search(keysym, group);
+        if (choice) found_.emplace(key, *choice);
+        return choice;
     }
 
     // A key that sets `modifier` while it is held down.
@@ -178,6 +178,26 @@ public:
     }
 
 private:
+    std::optional<KeyChoice> search(KeySym keysym, int group) const {
+        std::optional<KeyChoice> best;
+        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
+            const auto keycode = static_cast<KeyCode>(code);
+            const int keyGroup = effectiveGroup(keycode, group);
+            if (keyGroup < 0) continue;
+            const XkbKeyTypePtr type = XkbKeyKeyType(desc_.get(), keycode, keyGroup);
+            const int width = XkbKeyGroupWidth(desc_.get(), keycode, keyGroup);
+            for (int level = 0; level < width; ++level) {
+                if (XkbKeySymEntry(desc_.get(), keycode, level, keyGroup) != keysym) continue;
+                const auto modifiers = holdableModifiersFor(*type, level);
+                if (!modifiers) continue;
+                if (!best || std::popcount(*modifiers) < std::popcount(best->modifiers)) {
+                    best = KeyChoice{keycode, *modifiers};
+                }
+            }
+        }
+        return best;
+    }
+
     // Which of the key's groups is in effect when the keyboard is in `group`;
     // -1 for a key without symbols.
     int effectiveGroup(KeyCode keycode, int group) const {
@@ -232,61 +252,101 @@ private:
 
     Display* display_;
     std::unique_ptr<XkbDescRec, KeymapDeleter> desc_;
+    // (group << 32 | keysym) to the key found for it in this snapshot.
+    mutable std::unordered_map<std::uint64_t, KeyChoice> found_;
 };
 
-// Notices keymap changes among the events Qt reads, so the cached keymap is
-// read again only after the user or a tool changed it.
-class KeymapChangeWatcher final : public QAbstractNativeEventFilter {
+// What a stroke needs to know of the keyboard: the locked modifiers (Caps
+// Lock) and the group (layout) in effect.
+struct LockState {
+    unsigned lockedModifiers = 0;
+    int group = 0;
+};
+
+// Follows the keyboard among the XKB events Qt already reads on its
+// connection (it selects every state and keymap notification), so a click
+// asks the server nothing before its keys go out: the cached keymap is read
+// again only after a change, and the lock state is the last one announced.
+// Events arrive in order with the pointer events, so by the time a click is
+// handled every change before it has been seen.
+class XkbEventWatcher final : public QAbstractNativeEventFilter {
 public:
-    explicit KeymapChangeWatcher(int xkbEventBase) : xkbEventBase_(xkbEventBase) {}
+    explicit XkbEventWatcher(int xkbEventBase) : xkbEventBase_(xkbEventBase) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
+        if (type == XCB_MAPPING_NOTIFY) keymapChanged_ = true;
+        if (type != xkbEventBase_) return false;
         // XKB events carry their own kind in the byte after the type.
-        const bool xkbKeymapEvent = type == xkbEventBase_ &&
-                                    (event->pad0 == XkbNewKeyboardNotify || event->pad0 == XkbMapNotify);
-        if (type == XCB_MAPPING_NOTIFY || xkbKeymapEvent) changed_ = true;
+        switch (event->pad0) {
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+            // Another device's state may come with it; ask rather than guess.
+            lockState_.reset();
+            keymapChanged_ = true;
+            break;
+        case XCB_XKB_MAP_NOTIFY:
+            keymapChanged_ = true;
+            break;
+        case XCB_XKB_STATE_NOTIFY: {
+            const auto* notify = static_cast<const xcb_xkb_state_notify_event_t*>(message);
+            lockState_ = LockState{notify->lockedMods, notify->group};
+            break;
+        }
+        default:
+            break;
+        }
         return false;
     }
 
-    bool takeChanged() { return std::exchange(changed_, false); }
+    bool takeKeymapChanged() { return std::exchange(keymapChanged_, false); }
+
+    // Nothing until an event or the server told.
+    const std::optional<LockState>& lockState() const { return lockState_; }
+    void setLockState(LockState state) { lockState_ = state; }
+    // The next stroke asks the server: our own keys changed the state, and
+    // the events saying so are read only when Qt's event loop runs again.
+    void forgetLockState() { lockState_.reset(); }
 
 private:
     int xkbEventBase_;
-    bool changed_ = false;
+    bool keymapChanged_ = false;
+    std::optional<LockState> lockState_;
 };
 
 // Keys pressed for one stroke; whatever happens, each is released again, in
 // reverse order so modifiers outlast the key they modify.
 class HeldKeys {
 public:
+    // The prefix keys, one key per modifier bit, and the key itself.
+    static constexpr std::size_t kCapacity = kPrefixKeys.size() + 8 + 1;
+
     explicit HeldKeys(Display* display) : display_(display) {}
     HeldKeys(const HeldKeys&) = delete;
     HeldKeys& operator=(const HeldKeys&) = delete;
     ~HeldKeys() { releaseAll(); }
 
     void hold(KeyCode keycode, unsigned modifiersItSets) {
-        if (std::ranges::find(held_, keycode) != held_.end()) return;
+        const auto held = std::span(held_).first(count_);
+        if (count_ == held_.size() || std::ranges::find(held, keycode) != held.end()) return;
         XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
-        held_.push_back(keycode);
+        held_[count_++] = keycode;
         modifiers_ |= modifiersItSets;
     }
 
     unsigned modifiers() const { return modifiers_; }
 
     void releaseAll() {
-        for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
-            XTestFakeKeyEvent(display_, *key, False, CurrentTime);
-        }
-        held_.clear();
+        while (count_ > 0) XTestFakeKeyEvent(display_, held_[--count_], False, CurrentTime);
         modifiers_ = 0;
     }
 
 private:
     Display* display_;
-    std::vector<KeyCode> held_;
+    // A fixed array: a click allocates nothing for its keys.
+    std::array<KeyCode, kCapacity> held_{};
+    std::size_t count_ = 0;
     unsigned modifiers_ = 0;
 };
 
@@ -385,7 +445,9 @@ public:
     }
 
     void sendKeys(std::string_view text, bool wait) override {
-        for (const KeyStroke& stroke : parseKeySequence(text)) send(stroke);
+        parseKeySequence(text, strokes_);
+        for (const KeyStroke& stroke : strokes_) send(stroke);
+        // The one wait for the server: when it returns, the keys were processed.
         if (wait) {
             XSync(display_, False);
         } else {
@@ -394,14 +456,23 @@ public:
     }
 
 private:
+    LockState lockState() {
+        if (const auto& known = watcher_.lockState()) return *known;
+        XkbStateRec state{};
+        if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) state = {};
+        const LockState asked{state.locked_mods, state.group};
+        watcher_.setLockState(asked);
+        return asked;
+    }
+
     void send(const KeyStroke& stroke) {
         const KeySym keysym = keysymFor(stroke);
         if (keysym == NoSymbol) return;
 
-        XkbStateRec state{};
-        if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) state = {};
+        const LockState state = lockState();
+        if (std::ranges::find(kLockingKeysyms, keysym) != kLockingKeysyms.end()) watcher_.forgetLockState();
         std::optional<CapsLockPause> capsLockPause;
-        if (stroke.kind == KeyStroke::Kind::Character) capsLockPause.emplace(display_, state.locked_mods);
+        if (stroke.kind == KeyStroke::Kind::Character) capsLockPause.emplace(display_, state.lockedModifiers);
 
         std::optional<KeyChoice> choice = lookUp(keysym, state.group);
         if (choice) {
@@ -431,7 +502,7 @@ private:
 
     std::optional<KeyChoice> lookUp(KeySym keysym, int group) {
         bool fresh = false;
-        if (watcher_.takeChanged() || !keymap_.loaded()) fresh = keymap_.reload();
+        if (watcher_.takeKeymapChanged() || !keymap_.loaded()) fresh = keymap_.reload();
         if (auto choice = keymap_.find(keysym, group)) return choice;
         // A miss on an old snapshot may only mean the keymap changed unseen.
         if (!fresh && keymap_.reload()) return keymap_.find(keysym, group);
@@ -447,8 +518,10 @@ private:
 
     Display* display_;
     Keymap keymap_;
-    KeymapChangeWatcher watcher_;
+    XkbEventWatcher watcher_;
     TemporaryBindings temporaryBindings_;
+    // Kept between sends, so a click allocates nothing for its strokes.
+    std::vector<KeyStroke> strokes_;
 };
 
 }  // namespace

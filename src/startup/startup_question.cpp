@@ -40,7 +40,7 @@ StartupQuestion::StartupQuestion(SettingsStore* settings, Desktop* desktop)
 
     questionLabel_ = new QLabel(QStringLiteral("Would you like to have Quorvane run at Startup?"), this);
     QFont labelFont;
-    labelFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    labelFont.setFamily(QStringLiteral("Liberation Sans"));
     labelFont.setStyleHint(QFont::SansSerif);
     labelFont.setPointSizeF(13.5);
     labelFont.setWeight(QFont::Normal);

@@ -161,5 +161,15 @@ TEST(KeySequenceParser, CutTextsYieldAPrefixOfTheWholeTextsStrokes) {
     }
 }
 
+// The sender parses every click into one kept buffer: what an earlier, longer
+// text left there must never type again.
+TEST(KeySequenceParser, AReusedBufferHoldsOnlyTheLatestTextsStrokes) {
+    std::vector<KeyStroke> buffer;
+    for (const std::string_view text : {"^%+{a}{ENTER}+{7}", "{b}", "", "{UNKNOWN}", "+{c}{TAB}"}) {
+        parseKeySequence(text, buffer);
+        EXPECT_EQ(buffer, parseKeySequence(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane
