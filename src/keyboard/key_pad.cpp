@@ -45,9 +45,6 @@ void KeyPad::onKeyClicked(KeyIndex index) {
     emit keysSent(output);
 }
 
-}  // namespace quorvane
-
-namespace quorvane {
 
 void KeyPad::sendRepeat(KeyIndex index) {
     ModifierState armed = modifiers_;

@@ -51,9 +51,6 @@ void LayoutPanel::onSetDefaultsClicked() {
 
 void LayoutPanel::onSaveKeysClicked() { store_.save(); }
 
-}  // namespace quorvane
-
-namespace quorvane {
 
 void LayoutPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
     frame_.setTwipsPerPixel(tpp);

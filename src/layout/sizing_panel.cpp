@@ -150,9 +150,6 @@ void SizingPanel::onSetClicked() {
     }
 }
 
-}  // namespace quorvane
-
-namespace quorvane {
 
 void SizingPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
     frame_.setTwipsPerPixel(tpp);

@@ -37,9 +37,6 @@ void CommandsPanel::onHelpClicked() {
     if (desktop_) desktop_->openUrl(helpPageAddress(*desktop_));
 }
 
-}  // namespace quorvane
-
-namespace quorvane {
 
 void CommandsPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
     frame_.setTwipsPerPixel(tpp);
