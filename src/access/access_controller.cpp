@@ -18,7 +18,7 @@
 #include "keyboard/key_pad.h"
 #include "platform/server_auto_repeat.h"
 #include "settings/settings_store.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 namespace quorvane {
 

@@ -28,7 +28,7 @@
 #include "suggestions/word_suggestions.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 #include "window/always_on_top.h"
 #include "window/commands_panel.h"
 #include "window/keys_only_mode.h"

@@ -15,7 +15,7 @@
 #include "platform/window_system.h"
 #include "startup/startup_question.h"
 #include "widgets/program_icon.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 #include "common/product_info.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "keyboard/key_button.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>

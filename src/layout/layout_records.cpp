@@ -1,5 +1,7 @@
 #include "layout/layout_records.h"
 
+#include "common/ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -45,11 +47,6 @@ private:
     bool exhausted_ = false;
 };
 
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, {}, asciiLower, asciiLower);
-}
 
 void appendField(std::string& record, std::string_view text) {
     record += text;
@@ -80,8 +77,8 @@ std::optional<float> parseNumberField(std::string_view field) {
 }
 
 std::optional<bool> parseVisibleField(std::string_view field) {
-    if (equalsIgnoringCase(field, kTrue)) return true;
-    if (equalsIgnoringCase(field, kFalse)) return false;
+    if (equalsIgnoringAsciiCase(field, kTrue)) return true;
+    if (equalsIgnoringAsciiCase(field, kFalse)) return false;
     if (const auto number = parseNumberField(field)) return *number != 0.0f;
     return std::nullopt;
 }

@@ -11,7 +11,7 @@
 #include "layout/key_selector.h"
 #include "layout/layout_elements.h"
 #include "layout/size_value.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 #include "widgets/panel_frame.h"
 
 namespace quorvane {

@@ -18,7 +18,7 @@
 #include "platform/switch_keys.h"
 #include "scanning/scan_highlight_overlay.h"
 #include "settings/settings_store.h"
-#include "widgets/qt_text.h"
+#include "platform/qt_text.h"
 
 namespace quorvane {
 namespace {

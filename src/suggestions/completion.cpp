@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "suggestions/typing_context.h"
 
 namespace quorvane {
 namespace {
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::ranges::equal(text.substr(0, prefix.size()), prefix,
-                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && startsWithIgnoringCase(a, b);
+    return text.size() >= prefix.size() && equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool isAllCapitals(std::string_view word) {
@@ -35,7 +27,7 @@ std::optional<std::string> completionText(std::string_view typedPart, std::strin
                                           bool capsLock) {
     if (!startsWithIgnoringCase(suggestion, typedPart)) return std::nullopt;
     std::string rest{suggestion.substr(typedPart.size())};
-    if (capsLock || isAllCapitals(typedPart)) std::ranges::transform(rest, rest.begin(), asciiUpper);
+    if (capsLock || isAllCapitals(typedPart)) rest = asciiUpper(rest);
     rest.push_back(' ');
     return rest;
 }
@@ -75,7 +67,7 @@ std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                             std::ranges::none_of(word, [](char c) { return isWordBreak(static_cast<unsigned char>(c)); }) &&
                             keySequenceFor(word).has_value();
         const bool seen = std::ranges::any_of(
-            offered, [&word](const std::string& o) { return equalsIgnoringCase(o, word); });
+            offered, [&word](const std::string& o) { return equalsIgnoringAsciiCase(o, word); });
         if (usable && !seen) {
             offered.push_back(word);
             if (sentenceStart || offered.back() == "i") offered.back()[0] = asciiUpper(offered.back()[0]);

@@ -1,5 +1,8 @@
 #include "suggestions/typing_context.h"
 
+#include "common/ascii.h"
+#include "common/key_sequence.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -9,44 +12,25 @@ namespace {
 
 enum class Effect { Ignore, Backspace, Break };
 
-struct NamedKeyEffect {
-    std::string_view name;
-    Effect effect;
-};
-
-// Named keys the keyboard sends, and what each does to the known text. Keys
-// that move the caret or leave the line make the text before it unknown; the
-// lock keys and Print Screen type nothing.
-constexpr std::array kNamedKeyEffects{
-    NamedKeyEffect{"BACKSPACE", Effect::Backspace}, NamedKeyEffect{"TAB", Effect::Break},
-    NamedKeyEffect{"ENTER", Effect::Break},         NamedKeyEffect{"ESC", Effect::Break},
-    NamedKeyEffect{"DOWN", Effect::Break},          NamedKeyEffect{"LEFT", Effect::Break},
-    NamedKeyEffect{"RIGHT", Effect::Break},         NamedKeyEffect{"UP", Effect::Break},
-    NamedKeyEffect{"HOME", Effect::Break},          NamedKeyEffect{"END", Effect::Break},
-    NamedKeyEffect{"PGUP", Effect::Break},          NamedKeyEffect{"PGDN", Effect::Break},
-    NamedKeyEffect{"INSERT", Effect::Break},        NamedKeyEffect{"DEL", Effect::Break},
-    NamedKeyEffect{"F1", Effect::Break},            NamedKeyEffect{"F2", Effect::Break},
-    NamedKeyEffect{"F3", Effect::Break},            NamedKeyEffect{"F4", Effect::Break},
-    NamedKeyEffect{"F5", Effect::Break},            NamedKeyEffect{"F6", Effect::Break},
-    NamedKeyEffect{"F7", Effect::Break},            NamedKeyEffect{"F8", Effect::Break},
-    NamedKeyEffect{"F9", Effect::Break},            NamedKeyEffect{"F10", Effect::Break},
-    NamedKeyEffect{"F11", Effect::Break},           NamedKeyEffect{"F12", Effect::Break},
-    NamedKeyEffect{"BREAK", Effect::Break},         NamedKeyEffect{"CAPSLOCK", Effect::Ignore},
-    NamedKeyEffect{"NUMLOCK", Effect::Ignore},      NamedKeyEffect{"SCROLLLOCK", Effect::Ignore},
-    NamedKeyEffect{"PRTSC", Effect::Ignore},
-};
+// What a named key the keyboard sends does to the known text. Keys that move
+// the caret or leave the line make the text before it unknown; the lock keys
+// and Print Screen type nothing.
+Effect effectOf(NamedKey key) {
+    switch (key) {
+    case NamedKey::Backspace: return Effect::Backspace;
+    case NamedKey::CapsLock:
+    case NamedKey::NumLock:
+    case NamedKey::ScrollLock:
+    case NamedKey::PrintScreen: return Effect::Ignore;
+    default: return Effect::Break;
+    }
+}
 
 // What Shift turns each unshifted character key into on the US layout the
 // key captions show.
 constexpr std::string_view kUnshifted = "1234567890-=`[]\\;',./";
 constexpr std::string_view kShifted = "!@#$%^&*()_+~{}|:\"<>?";
 static_assert(kUnshifted.size() == kShifted.size());
-
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -109,10 +93,9 @@ void TypingContext::keysSent(std::string_view sequence) {
         } else if (const auto character = typedCharacter(body, shift)) {
             append(*character);
         } else {
-            const auto entry = std::ranges::find_if(kNamedKeyEffects, [body](const NamedKeyEffect& e) {
-                return equalsIgnoringCase(e.name, body);
-            });
-            const Effect effect = entry == kNamedKeyEffects.end() ? Effect::Break : entry->effect;
+            // A name the key sender does not know: what it does is unknown.
+            const std::optional<NamedKey> key = namedKeyFromName(body);
+            const Effect effect = key ? effectOf(*key) : Effect::Break;
             if (effect == Effect::Backspace) backspace();
             if (effect == Effect::Break) reset();
         }

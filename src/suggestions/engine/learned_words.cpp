@@ -1,5 +1,7 @@
 #include "suggestions/engine/learned_words.h"
 
+#include "platform/qt_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString learnedWordsPath() {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(dataHome).filePath(QString::fromUtf8(kApplicationName.data(), kApplicationName.size()) +
+    return QDir(dataHome).filePath(toQString(kApplicationName) +
                                    QStringLiteral("/learned-words.db"));
 }
 
