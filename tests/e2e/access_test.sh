@@ -5,18 +5,14 @@
 # 150 % zoom the client area is 876 x 416 and clicks at the scaled places type.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-command -v xterm >/dev/null || e2e_fail "xterm is not installed"
 e2e_require_tool quorvane_xprobe
 e2e_start_x
 e2e_skip_startup_question
 
 typed="$E2E_TMP/typed.txt"
-: >"$typed"
 # Bottom right, clear of the keyboard at any zoom.
-xterm -T quorvane-xterm -geometry 40x5-0-0 \
-    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
-e2e_track $!
-terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_start_terminal "$typed" 40x5-0-0
+terminal=$E2E_TERMINAL_WINDOW
 
 # start_with OPTIONS...: the keyboard with these "Options" lines stored
 # (names in lower case, as the file holds them), the terminal focused.

@@ -195,3 +195,50 @@ e2e_window_origin() {
 e2e_click_at() {
     xdotool mousemove --sync "$1" "$2" click 1 || e2e_fail "xdotool could not click at $1,$2"
 }
+
+# e2e_start_terminal FILE GEOMETRY: a real target for typing, an xterm whose
+# `cat` writes what it reads into FILE (emptied first); sets
+# E2E_TERMINAL_WINDOW. Call after e2e_start_x; it does not take the focus.
+e2e_start_terminal() {
+    command -v xterm >/dev/null || e2e_fail "xterm is not installed"
+    : >"$1"
+    xterm -T quorvane-xterm -geometry "$2" \
+        -e sh -c "stty -icanon -echo; exec cat >'$1'" >"$E2E_TMP/xterm.out" 2>&1 &
+    e2e_track $!
+    E2E_TERMINAL_FILE=$1
+    E2E_TERMINAL_WINDOW=$(e2e_wait_for_window '^quorvane-xterm$')
+    sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
+}
+
+# e2e_start_tray: trayer's XEmbed notification area at the top right, ready
+# once it owns the tray selection (a program started before that finds none).
+# Qt would talk to a StatusNotifier host over D-Bus where one runs, so the
+# session bus is left out for the programs started after this.
+e2e_start_tray() {
+    command -v trayer >/dev/null || e2e_fail "trayer is not installed"
+    e2e_require_tool quorvane_xprobe
+    unset DBUS_SESSION_BUS_ADDRESS
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
+        >"$E2E_TMP/trayer.out" 2>&1 &
+    e2e_track $!
+    e2e_wait_until "$E2E_TIMEOUT" e2e_tray_owned \
+        || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
+}
+e2e_tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
+
+# e2e_expect_terminal_text TEXT [WHAT]: the terminal started by
+# e2e_start_terminal got exactly TEXT since the last check. A "." typed after
+# it marks the end, so a late stray key is still caught.
+E2E_TERMINAL_MARKS=0
+E2E_TERMINAL_EXPECTED=""
+e2e_expect_terminal_text() {
+    local file=$E2E_TERMINAL_FILE prefix=${2:+$2: }
+    xdotool key period
+    E2E_TERMINAL_MARKS=$((E2E_TERMINAL_MARKS + 1))
+    E2E_TERMINAL_EXPECTED+="$1."
+    e2e_wait_until "$E2E_TIMEOUT" bash -c "(( \$(tr -cd . <'$file' | wc -c) >= $E2E_TERMINAL_MARKS ))" \
+        || e2e_fail "${prefix}the terminal did not get the marker: $(od -c "$file")"
+    [[ "$(cat "$file")" == "$E2E_TERMINAL_EXPECTED" ]] \
+        || e2e_fail "${prefix}the terminal got $(od -c "$file" | head -n 5), expected $(printf '%s' "$E2E_TERMINAL_EXPECTED" | od -c | head -n 5)"
+}
+

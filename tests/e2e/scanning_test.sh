@@ -8,29 +8,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 e2e_require_tool quorvane_switch_keys_tool
 e2e_require_tool quorvane_xprobe
-command -v xterm >/dev/null || e2e_fail "xterm is not installed"
-command -v trayer >/dev/null || e2e_fail "trayer is not installed"
-# The XEmbed notification area of trayer, not a StatusNotifier host over D-Bus.
-unset DBUS_SESSION_BUS_ADDRESS
 e2e_start_x
 e2e_skip_startup_question
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
-    >"$E2E_TMP/trayer.out" 2>&1 &
-e2e_track $!
-tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
-e2e_wait_until "$E2E_TIMEOUT" tray_owned || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
+e2e_start_tray
 printf '[quorvane/options]\nscanning=2\n' >>"$(e2e_settings_file)"
 
 e2e_start_quorvane
 
 typed="$E2E_TMP/typed"
-: >"$typed"
-xterm -T quorvane-xterm -geometry 40x5+700+400 \
-    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
-e2e_track $!
-terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_start_terminal "$typed" 40x5+700+400
+terminal=$E2E_TERMINAL_WINDOW
 e2e_focus_window "$terminal"
-sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
 
 # A second program asking for the switch keys is refused while the keyboard
 # holds them (the grab is made once the window is shown).
@@ -53,19 +41,7 @@ keys_held_by_keyboard() {
 e2e_wait_until "$E2E_TIMEOUT" keys_held_by_keyboard F12 || e2e_fail "the keyboard does not hold F12: $(cat "$E2E_TMP/probe.out")"
 keys_held_by_keyboard F11 || e2e_fail "the keyboard does not hold F11 in Step scanning"
 
-# expect_typed TEXT: the terminal got exactly TEXT since the last check. A
-# "." typed after it marks the end, so a late stray key is still caught.
-marks=0
-all_typed=""
-expect_typed() {
-    xdotool key period
-    marks=$((marks + 1))
-    all_typed+="$1."
-    e2e_wait_until "$E2E_TIMEOUT" bash -c "(( \$(tr -cd . <'$typed' | wc -c) >= $marks ))" \
-        || e2e_fail "$2: the terminal did not get the marker: $(od -c "$typed")"
-    [[ "$(cat "$typed")" == "$all_typed" ]] \
-        || e2e_fail "$2: the terminal got $(od -c "$typed" | head -n 5), expected $(printf '%s' "$all_typed" | od -c | head -n 5)"
-}
+expect_typed() { e2e_expect_terminal_text "$@"; }
 
 ESC=$'\e'
 F12=$'\e[24~'

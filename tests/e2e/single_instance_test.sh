@@ -8,16 +8,9 @@
 # keep the next start from running.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-command -v trayer >/dev/null || e2e_fail "trayer is not installed"
 e2e_require_tool quorvane_xprobe
-# The XEmbed notification area, not a StatusNotifier host over D-Bus.
-unset DBUS_SESSION_BUS_ADDRESS
 e2e_start_x
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
-    >"$E2E_TMP/trayer.out" 2>&1 &
-e2e_track $!
-tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
-e2e_wait_until "$E2E_TIMEOUT" tray_owned || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
+e2e_start_tray
 e2e_skip_startup_question
 e2e_start_keylog "$E2E_TMP/keylog.txt"
 e2e_start_quorvane

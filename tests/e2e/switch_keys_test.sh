@@ -7,17 +7,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_require_tool quorvane_switch_keys_tool
-command -v xterm >/dev/null || e2e_fail "xterm is not installed"
 e2e_start_x
 
 typed="$E2E_TMP/typed"
-: >"$typed"
-xterm -T quorvane-xterm -geometry 40x5+700+0 \
-    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
-e2e_track $!
-terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_start_terminal "$typed" 40x5+700+0
+terminal=$E2E_TERMINAL_WINDOW
 e2e_focus_window "$terminal"
-sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
 
 # start_tool NAME: runs the tool reading commands from a pipe; `send NAME
 # COMMAND` writes to it, its output goes to $E2E_TMP/NAME.out.
@@ -40,19 +35,7 @@ expect() {
     ((got == $3)) || e2e_fail "$1 printed $got lines matching /$2/, expected $3: $(cat "$E2E_TMP/$1.out")"
 }
 
-# expect_typed TEXT: the terminal got exactly TEXT since the last check. A
-# "." typed after it marks the end, so a late stray key is still caught.
-marks=0
-all_typed=""
-expect_typed() {
-    xdotool key period
-    marks=$((marks + 1))
-    all_typed+="$1."
-    e2e_wait_until "$E2E_TIMEOUT" bash -c "(( \$(tr -cd . <'$typed' | wc -c) >= $marks ))" \
-        || e2e_fail "the terminal did not get the marker: $(od -c "$typed")"
-    [[ "$(cat "$typed")" == "$all_typed" ]] \
-        || e2e_fail "the terminal got $(od -c "$typed" | head -n 5), expected $(printf '%s' "$all_typed" | od -c | head -n 5)"
-}
+expect_typed() { e2e_expect_terminal_text "$@"; }
 
 F12=$'\e[24~'
 F11=$'\e[23~'

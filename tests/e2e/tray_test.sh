@@ -5,21 +5,11 @@
 # icon away.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-command -v trayer >/dev/null || e2e_fail "trayer is not installed"
 e2e_require_tool quorvane_xprobe
-# Qt would talk to a StatusNotifier host over D-Bus where one runs; this test
-# watches the XEmbed notification area.
-unset DBUS_SESSION_BUS_ADDRESS
 e2e_start_x
 e2e_skip_startup_question
 
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true --transparent false \
-    >"$E2E_TMP/trayer.out" 2>&1 &
-e2e_track $!
-# The notification area is ready once it owns the tray selection; a program
-# started before that would find none.
-tray_owned() { "$E2E_TOOLS_DIR/quorvane_xprobe" selection-owner _NET_SYSTEM_TRAY_S0 >/dev/null; }
-e2e_wait_until "$E2E_TIMEOUT" tray_owned || e2e_fail "trayer did not take the tray selection: $(cat "$E2E_TMP/trayer.out")"
+e2e_start_tray
 panel=$(e2e_wait_for_window '^panel$')
 
 e2e_start_quorvane

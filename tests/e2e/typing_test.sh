@@ -5,7 +5,6 @@
 # a real terminal whose program writes what it reads to a file.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-command -v xterm >/dev/null || e2e_fail "xterm is not installed"
 e2e_start_typing_session
 log=$E2E_KEYLOG_FILE
 logger=$E2E_KEYLOG_WINDOW
@@ -88,13 +87,9 @@ e2e_quorvane_alive || e2e_fail "the program died"
 
 # A real terminal: what its program reads is what the clicks typed.
 typed="$E2E_TMP/typed.txt"
-: >"$typed"
-xterm -T quorvane-xterm -geometry 40x5+700+0 \
-    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
-e2e_track $!
-terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_start_terminal "$typed" 40x5+700+0
+terminal=$E2E_TERMINAL_WINDOW
 e2e_focus_window "$terminal"
-sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
 for key in A SHT A S Enter; do
     e2e_click_key "$key"
     sleep 0.05

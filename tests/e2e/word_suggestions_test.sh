@@ -4,7 +4,6 @@
 # a real terminal, and the focus never leaves the terminal.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
-command -v xterm >/dev/null || e2e_fail "xterm is not installed"
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
 STRIP_TWIPS=420
@@ -20,13 +19,9 @@ printf '[quorvane/options]\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
 export XDG_DATA_HOME="$E2E_TMP/data"
 
 typed="$E2E_TMP/typed.txt"
-: >"$typed"
-xterm -T quorvane-xterm -geometry 40x5+700+0 \
-    -e sh -c "stty -icanon -echo; exec cat >'$typed'" >"$E2E_TMP/xterm.out" 2>&1 &
-e2e_track $!
-terminal=$(e2e_wait_for_window '^quorvane-xterm$')
+e2e_start_terminal "$typed" 40x5+700+0
+terminal=$E2E_TERMINAL_WINDOW
 e2e_focus_window "$terminal"
-sleep 0.3  # the shell in the terminal sets the tty mode before cat reads
 
 # The keys' area's height check in e2e_start_quorvane proves the window grew by the strip.
 e2e_start_quorvane
