@@ -5,19 +5,17 @@
 
 #include "layout/drag_controller.h"
 #include "layout/layout_store.h"
-#include "widgets/panel_frame.h"
 
 namespace quorvane {
 
 LayoutPanel::LayoutPanel(QWidget* area, TwipsPerPixel tpp, LayoutStore& store, DragController& drags)
-    : QObject(area), store_(store), drags_(drags) {
-    frame_ = makePanelFrame(area, tpp, 7320, 2520, 1335, 1575);
-    QWidget* panel = frame_.widget();
+    : QObject(area), store_(store), drags_(drags), panel_(area, tpp, 7320, 2520, 1335, 1575) {
+    QWidget* panel = panel_.widget();
     // This panel is built draggable, like the keys; the start steps lock it.
-    frame_.setDragMode(DragMode::Automatic);
-    auto place = [this, tpp](QWidget* widget, float left, float top, float width, float height) {
+    panel_.frame().setDragMode(DragMode::Automatic);
+    auto place = [this](QWidget* widget, float left, float top, float width, float height) {
         widget->setFocusPolicy(Qt::NoFocus);
-        controls_.emplace_back(widget, tpp, left, top, width, height);
+        panel_.place(widget, left, top, width, height);
     };
     setDefaultsButton_ = new QPushButton(QStringLiteral("Set Defaults"), panel);
     place(setDefaultsButton_, 120, 240, 1095, 255);
@@ -53,8 +51,7 @@ void LayoutPanel::onSaveKeysClicked() { store_.save(); }
 
 
 void LayoutPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    frame_.setTwipsPerPixel(tpp);
-    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+    panel_.setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

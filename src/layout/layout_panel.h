@@ -1,9 +1,9 @@
 #pragma once
 // The layout panel: "Set Defaults", Locked or Moveable, and "Save Keys".
 #include <QObject>
-#include <vector>
 
 #include "platform/forms.h"
+#include "widgets/panel_frame.h"
 
 class QPushButton;
 class QRadioButton;
@@ -18,7 +18,7 @@ class LayoutPanel : public QObject {
 public:
     LayoutPanel(QWidget* area, TwipsPerPixel tpp, LayoutStore& store, DragController& drags);
 
-    FormControl& frame() { return frame_; }
+    FormControl& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* setDefaultsButton() const { return setDefaultsButton_; }
@@ -36,8 +36,7 @@ public slots:
 private:
     LayoutStore& store_;
     DragController& drags_;
-    FormControl frame_;
-    std::vector<FormControl> controls_;
+    PanelFrame panel_;
     QPushButton* setDefaultsButton_ = nullptr;
     QRadioButton* lockedOption_ = nullptr;
     QRadioButton* moveableOption_ = nullptr;

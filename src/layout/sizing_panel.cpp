@@ -12,7 +12,6 @@
 #include "layout/layout_elements.h"
 #include "layout/size_value.h"
 #include "platform/qt_text.h"
-#include "widgets/panel_frame.h"
 
 namespace quorvane {
 namespace {
@@ -35,11 +34,14 @@ void setSize(FormControl& control, bool height, std::optional<float> value) {
 
 SizingPanel::SizingPanel(QWidget* area, TwipsPerPixel tpp, const LayoutElements& elements,
                          std::function<void(const QString&)> showMessage, std::function<void()> takeFocus)
-    : QObject(area), elements_(elements), showMessage_(std::move(showMessage)), takeFocus_(std::move(takeFocus)) {
-    frame_ = makePanelFrame(area, tpp, 4560, 3000, 2655, 1095);
-    QWidget* panel = frame_.widget();
-    auto place = [this, tpp](QWidget* widget, float left, float top, float width, float height) {
-        controls_.emplace_back(widget, tpp, left, top, width, height);
+    : QObject(area),
+      elements_(elements),
+      showMessage_(std::move(showMessage)),
+      takeFocus_(std::move(takeFocus)),
+      panel_(area, tpp, 4560, 3000, 2655, 1095) {
+    QWidget* panel = panel_.widget();
+    auto place = [this](QWidget* widget, float left, float top, float width, float height) {
+        panel_.place(widget, left, top, width, height);
     };
 
     for (const auto& [caption, left, width, height] : {std::tuple{"Height", 120.f, 615.f, 375.f},
@@ -152,8 +154,7 @@ void SizingPanel::onSetClicked() {
 
 
 void SizingPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    frame_.setTwipsPerPixel(tpp);
-    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+    panel_.setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

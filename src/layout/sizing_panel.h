@@ -3,9 +3,9 @@
 // with Show or Hide.
 #include <QObject>
 #include <functional>
-#include <vector>
 
 #include "platform/forms.h"
+#include "widgets/panel_frame.h"
 
 class QComboBox;
 class QLineEdit;
@@ -29,7 +29,7 @@ public:
     // The list's entries, nothing chosen.
     void fillKeySelector();
 
-    FormControl& frame() { return frame_; }
+    FormControl& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QLineEdit* heightBox() const { return heightBox_; }
@@ -53,8 +53,7 @@ private:
     const LayoutElements& elements_;
     std::function<void(const QString&)> showMessage_;
     std::function<void()> takeFocus_;
-    FormControl frame_;
-    std::vector<FormControl> controls_;
+    PanelFrame panel_;
     QLineEdit* heightBox_ = nullptr;
     QLineEdit* widthBox_ = nullptr;
     QComboBox* keySelector_ = nullptr;

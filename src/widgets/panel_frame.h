@@ -1,17 +1,27 @@
 #pragma once
-// The sunken frame each panel of the keyboard window stands in.
-#include <QFrame>
+// A panel of the keyboard window: the sunken frame it stands in and the
+// controls placed inside it, all held in twips.
+#include <vector>
 
 #include "platform/forms.h"
 
 namespace quorvane {
 
-inline FormControl makePanelFrame(QWidget* area, TwipsPerPixel tpp, float left, float top, float width,
-                                  float height) {
-    auto* frame = new QFrame(area);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Sunken);
-    return FormControl(frame, tpp, left, top, width, height);
-}
+class PanelFrame {
+public:
+    PanelFrame(QWidget* area, TwipsPerPixel tpp, float left, float top, float width, float height);
+
+    FormControl& frame() { return frame_; }
+    QWidget* widget() const { return frame_.widget(); }
+    // Places a control of the panel, in twips from the panel's top-left corner.
+    void place(QWidget* control, float left, float top, float width, float height);
+    // A new scale: the frame and every control re-derive their pixels.
+    void setTwipsPerPixel(TwipsPerPixel tpp);
+
+private:
+    TwipsPerPixel tpp_;
+    FormControl frame_;
+    std::vector<FormControl> controls_;
+};
 
 }  // namespace quorvane

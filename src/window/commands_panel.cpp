@@ -5,19 +5,17 @@
 #include "platform/desktop.h"
 #include "window/help_page_window.h"
 #include "window/information_text.h"
-#include "widgets/panel_frame.h"
 
 namespace quorvane {
 
 CommandsPanel::CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
                              std::function<void(const QString&)> showMessage)
-    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)) {
-    frame_ = makePanelFrame(area, tpp, 960, 3000, 3495, 1095);
-    QWidget* panel = frame_.widget();
-    auto button = [this, panel, tpp](const char* caption, float left, float top, float width, float height) {
+    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)), panel_(area, tpp, 960, 3000, 3495, 1095) {
+    QWidget* panel = panel_.widget();
+    auto button = [this, panel](const char* caption, float left, float top, float width, float height) {
         auto* pushButton = new QPushButton(QString::fromUtf8(caption), panel);
         pushButton->setFocusPolicy(Qt::NoFocus);
-        controls_.emplace_back(pushButton, tpp, left, top, width, height);
+        panel_.place(pushButton, left, top, width, height);
         return pushButton;
     };
     informationButton_ = button("&Information", 120, 240, 1575, 255);
@@ -39,8 +37,7 @@ void CommandsPanel::onHelpClicked() {
 
 
 void CommandsPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    frame_.setTwipsPerPixel(tpp);
-    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+    panel_.setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

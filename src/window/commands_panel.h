@@ -2,9 +2,9 @@
 // The commands panel: Information, Help, Minimize and Exit.
 #include <QObject>
 #include <functional>
-#include <vector>
 
 #include "platform/forms.h"
+#include "widgets/panel_frame.h"
 
 class QPushButton;
 class QString;
@@ -19,7 +19,7 @@ public:
     CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
                   std::function<void(const QString&)> showMessage);
 
-    FormControl& frame() { return frame_; }
+    FormControl& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* informationButton() const { return informationButton_; }
@@ -39,8 +39,7 @@ signals:
 private:
     Desktop* desktop_;
     std::function<void(const QString&)> showMessage_;
-    FormControl frame_;
-    std::vector<FormControl> controls_;
+    PanelFrame panel_;
     QPushButton* informationButton_ = nullptr;
     QPushButton* helpButton_ = nullptr;
     QPushButton* minimizeButton_ = nullptr;
