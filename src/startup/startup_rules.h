@@ -23,8 +23,8 @@ std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_vi
 std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome,
                                                 std::string_view xdgDataDirs, std::string_view home);
 
-// The Exec value that runs the program at `path`: quoted as the Desktop Entry
-// Specification requires when the path holds reserved characters, with its
+// The Exec value that runs the program at `path`: quoted as freedesktop.org
+// desktop entries require when the path holds reserved characters, with its
 // percent signs doubled and the string escapes applied. nullopt for a path no
 // entry can hold (relative, or with control characters).
 std::optional<std::string> desktopEntryExecValue(std::string_view path);

@@ -88,7 +88,7 @@ const ExecCase kExecCases[] = {
     {"/opt/new\nline/q", std::nullopt},
 };
 
-TEST(AutostartEntry, ExecValueQuotesAndEscapesAsTheDesktopEntrySpecificationSays) {
+TEST(AutostartEntry, ExecValueQuotesAndEscapesAsDesktopEntriesRequire) {
     for (const ExecCase& c : kExecCases) {
         EXPECT_EQ(desktopEntryExecValue(c.path), c.exec) << c.path;
     }
