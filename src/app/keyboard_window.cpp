@@ -69,8 +69,28 @@ KeyboardWindow::KeyboardWindow(KeyboardWindowServices services, QWidget* parent)
     buildMenus();
     buildParts();
 
-    resize(twipsToPixels(kClientWidth, tpp_.x),
-           twipsToPixels(kClientHeight, tpp_.y) + menuBar()->sizeHint().height());
+    resize(designedSize());
+}
+
+QSize KeyboardWindow::designedSize() const {
+    const int strip = wordSuggestions_ ? wordSuggestions_->extraHeight() : 0;
+    return {twipsToPixels(kClientWidth, tpp_.x),
+            twipsToPixels(kClientHeight, tpp_.y) + strip + menuBar()->sizeHint().height()};
+}
+
+void KeyboardWindow::applyZoom(int percent) {
+    // Only the twips per pixel shown change; every part re-derives its pixels from its twips.
+    tpp_ = zoomedTwipsPerPixel(screenTwipsPerPixel(this), percent);
+    keyPad_->setTwipsPerPixel(tpp_);
+    keysOnlyMode_->setTwipsPerPixel(tpp_);
+    alwaysOnTop_->setTwipsPerPixel(tpp_);
+    commandsPanel_->setTwipsPerPixel(tpp_);
+    sizingPanel_->setTwipsPerPixel(tpp_);
+    layoutPanel_->setTwipsPerPixel(tpp_);
+    wordSuggestions_->setTwipsPerPixel(tpp_);
+    // The keys-only look keeps its own height.
+    const QSize size = designedSize();
+    resizeOnScreen(this, QSize(size.width(), keysOnlyMode_->isActive() ? height() : size.height()));
 }
 
 KeyboardWindow::~KeyboardWindow() = default;
@@ -111,24 +131,9 @@ void KeyboardWindow::buildParts() {
     wordSuggestions_ = new WordSuggestions(this, client_, tpp_, *keyPad_, *keysOnlyMode_, services_.settings,
                                            services_.sender, services_.activation);
     wordSuggestions_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
-    // Hover to type, held keys that repeat, zoom. The zoom changes only the
-    // twips per pixel shown; every part re-derives its pixels from its twips.
+    // Hover to type, held keys that repeat, zoom.
     access_ = new AccessController(*keyPad_, layoutPanel_->lockedOption(), this, client_, services_.settings,
-                                   [this](int percent) {
-        tpp_ = zoomedTwipsPerPixel(screenTwipsPerPixel(this), percent);
-        keyPad_->setTwipsPerPixel(tpp_);
-        keysOnlyMode_->setTwipsPerPixel(tpp_);
-        alwaysOnTop_->setTwipsPerPixel(tpp_);
-        commandsPanel_->setTwipsPerPixel(tpp_);
-        sizingPanel_->setTwipsPerPixel(tpp_);
-        layoutPanel_->setTwipsPerPixel(tpp_);
-        wordSuggestions_->setTwipsPerPixel(tpp_);
-        const int height = keysOnlyMode_->isActive()
-                               ? this->height()
-                               : twipsToPixels(kClientHeight, tpp_.y) + wordSuggestions_->extraHeight() +
-                                     menuBar()->sizeHint().height();
-        resizeOnScreen(this, QSize(twipsToPixels(kClientWidth, tpp_.x), height));
-    });
+                                   [this](int percent) { applyZoom(percent); });
     access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
     // Word suggestions are picked by hover as keys are.

@@ -91,6 +91,10 @@ protected:
 private:
     void buildMenus();
     void buildParts();
+    // The window's size as designed at the current scale: the keys' area, the
+    // suggestion strip when on, and the menu bar.
+    QSize designedSize() const;
+    void applyZoom(int percent);
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
     void togglePanel(QAction* item, FormControl& panel);
