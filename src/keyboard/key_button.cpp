@@ -34,6 +34,11 @@ KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
     });
 }
 
+void KeyButton::mousePressEvent(QMouseEvent* event) {
+    QPushButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isDown()) emit keyPressed(index_);
+}
+
 void KeyButton::mouseReleaseEvent(QMouseEvent* event) {
     // The keystroke goes out before the button repaints itself as released:
     // the repaint waits on the X server, and the user waits on the keystroke.
@@ -44,6 +49,7 @@ void KeyButton::mouseReleaseEvent(QMouseEvent* event) {
     }
     QPushButton::mouseReleaseEvent(event);
     clickAlreadySent_ = false;
+    if (event->button() == Qt::LeftButton) emit pressEnded(index_);
 }
 
 void KeyButton::setBold(bool bold) {

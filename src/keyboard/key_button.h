@@ -24,9 +24,13 @@ public:
 signals:
     // A completed click, by the mouse or by click().
     void keyClicked(KeyIndex index);
+    // The left button went down on the key, and up again (clicking or not).
+    void keyPressed(KeyIndex index);
+    void pressEnded(KeyIndex index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -21,6 +21,8 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
         // Built draggable; the start steps lock the keys once the saved layout is in place.
         controls_[key.index].setDragMode(DragMode::Automatic);
         connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
+        connect(button, &KeyButton::keyPressed, this, &KeyPad::onKeyPressed);
+        connect(button, &KeyButton::pressEnded, this, &KeyPad::onPressEnded);
     }
 }
 
@@ -45,6 +47,20 @@ void KeyPad::onKeyClicked(KeyIndex index) {
     emit keysSent(output);
 }
 
+void KeyPad::onKeyPressed(KeyIndex index) {
+    // Keys sent early would land in our own window while it holds the focus.
+    if (!sender_ || (activation_ && activation_->mayHandBack())) return;
+    // What the click would send, worked out on a copy: the click itself
+    // still updates the modifiers.
+    ModifierState afterClick = modifiers_;
+    afterClick.track(index);
+    const std::string output = buildOutput(afterClick, index);
+    if (!output.empty()) sender_->expectClick(output);
+}
+
+void KeyPad::onPressEnded() {
+    if (sender_) sender_->forgetExpectedClick();
+}
 
 void KeyPad::sendRepeat(KeyIndex index) {
     ModifierState armed = modifiers_;

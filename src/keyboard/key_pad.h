@@ -52,6 +52,9 @@ public:
 
 public slots:
     void onKeyClicked(KeyIndex index);
+    // The key's click may then be sent the moment the button comes up.
+    void onKeyPressed(KeyIndex index);
+    void onPressEnded();
 
 signals:
     // After a click's keystrokes went out, with what was sent; whatever

@@ -95,6 +95,8 @@ public:
         }
     }
 
+    bool mayHandBack() const override { return previous_ != None; }
+
 private:
     static Window windowOf(QWidget* widget) {
         // internalWinId, not winId: asking must not create a native window.

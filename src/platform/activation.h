@@ -20,6 +20,8 @@ public:
     // ours has it now; returns once the focus has moved or a short bounded
     // wait has passed.
     virtual void handBack(QWidget* topLevel) = 0;
+    // True while the next handBack may move the focus: keys must not go out before it.
+    virtual bool mayHandBack() const { return false; }
 };
 
 // Works on X11; elsewhere returns an object that does nothing.

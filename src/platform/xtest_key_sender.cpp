@@ -15,12 +15,15 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/key_plan.h"
 #include "platform/key_sender.h"
+#include "platform/release_sender.h"
 #include "common/key_sequence.h"
 
 // X11 last: its macros (None, Bool, KeyPress...) would clash with Qt names.
@@ -256,13 +259,6 @@ private:
     mutable std::unordered_map<std::uint64_t, KeyChoice> found_;
 };
 
-// What a stroke needs to know of the keyboard: the locked modifiers (Caps
-// Lock) and the group (layout) in effect.
-struct LockState {
-    unsigned lockedModifiers = 0;
-    int group = 0;
-};
-
 // Follows the keyboard among the XKB events Qt already reads on its
 // connection (it selects every state and keymap notification), so a click
 // asks the server nothing before its keys go out: the cached keymap is read
@@ -291,7 +287,7 @@ public:
             break;
         case XCB_XKB_STATE_NOTIFY: {
             const auto* notify = static_cast<const xcb_xkb_state_notify_event_t*>(message);
-            lockState_ = LockState{notify->lockedMods, notify->group};
+            lockState_ = KeyboardLocks{notify->lockedMods, notify->group};
             break;
         }
         default:
@@ -303,8 +299,8 @@ public:
     bool takeKeymapChanged() { return std::exchange(keymapChanged_, false); }
 
     // Nothing until an event or the server told.
-    const std::optional<LockState>& lockState() const { return lockState_; }
-    void setLockState(LockState state) { lockState_ = state; }
+    const std::optional<KeyboardLocks>& lockState() const { return lockState_; }
+    void setLockState(KeyboardLocks state) { lockState_ = state; }
     // The next stroke asks the server: our own keys changed the state, and
     // the events saying so are read only when Qt's event loop runs again.
     void forgetLockState() { lockState_.reset(); }
@@ -312,25 +308,24 @@ public:
 private:
     int xkbEventBase_;
     bool keymapChanged_ = false;
-    std::optional<LockState> lockState_;
+    std::optional<KeyboardLocks> lockState_;
 };
 
-// Keys pressed for one stroke; whatever happens, each is released again, in
+// Keys held for one stroke, written into a plan: each is released again, in
 // reverse order so modifiers outlast the key they modify.
 class HeldKeys {
 public:
     // The prefix keys, one key per modifier bit, and the key itself.
     static constexpr std::size_t kCapacity = kPrefixKeys.size() + 8 + 1;
 
-    explicit HeldKeys(Display* display) : display_(display) {}
+    explicit HeldKeys(std::vector<KeyAction>& actions) : actions_(actions) {}
     HeldKeys(const HeldKeys&) = delete;
     HeldKeys& operator=(const HeldKeys&) = delete;
-    ~HeldKeys() { releaseAll(); }
 
     void hold(KeyCode keycode, unsigned modifiersItSets) {
         const auto held = std::span(held_).first(count_);
         if (count_ == held_.size() || std::ranges::find(held, keycode) != held.end()) return;
-        XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+        actions_.push_back({KeyAction::Kind::Press, keycode});
         held_[count_++] = keycode;
         modifiers_ |= modifiersItSets;
     }
@@ -338,35 +333,16 @@ public:
     unsigned modifiers() const { return modifiers_; }
 
     void releaseAll() {
-        while (count_ > 0) XTestFakeKeyEvent(display_, held_[--count_], False, CurrentTime);
+        while (count_ > 0) actions_.push_back({KeyAction::Kind::Release, held_[--count_]});
         modifiers_ = 0;
     }
 
 private:
-    Display* display_;
+    std::vector<KeyAction>& actions_;
     // A fixed array: a click allocates nothing for its keys.
     std::array<KeyCode, kCapacity> held_{};
     std::size_t count_ = 0;
     unsigned modifiers_ = 0;
-};
-
-// Caps Lock would turn a small letter capital (and Shift+letter small), so it
-// is unlocked while a character goes out and locked again afterwards.
-class CapsLockPause {
-public:
-    CapsLockPause(Display* display, unsigned lockedModifiers)
-        : display_(display), paused_((lockedModifiers & LockMask) != 0) {
-        if (paused_) XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, 0);
-    }
-    CapsLockPause(const CapsLockPause&) = delete;
-    CapsLockPause& operator=(const CapsLockPause&) = delete;
-    ~CapsLockPause() {
-        if (paused_) XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, LockMask);
-    }
-
-private:
-    Display* display_;
-    bool paused_;
 };
 
 // Symbols the keymap lacks, each bound to a keycode no key uses. Bindings
@@ -387,9 +363,13 @@ public:
         restoreAll();
     }
 
+    bool isBound(KeyCode keycode) const {
+        return std::ranges::find(bound_, keycode, &Binding::keycode) != bound_.end();
+    }
+
     // Call when a key is typed: using one of our bindings pushes the restore back.
     void noteUse(KeyCode keycode) {
-        if (std::ranges::find(bound_, keycode, &Binding::keycode) != bound_.end()) restoreTimer_.start();
+        if (isBound(keycode)) restoreTimer_.start();
     }
 
     // Binds `keysym` to a free keycode; nothing when no keycode is free.
@@ -439,14 +419,29 @@ private:
 
 class XTestKeySender final : public KeySender {
 public:
-    XTestKeySender(Display* display, int xkbEventBase)
-        : display_(display), keymap_(display), watcher_(xkbEventBase), temporaryBindings_(display, keymap_) {
+    XTestKeySender(Display* display, int xkbEventBase, std::unique_ptr<ReleaseSender> releaseSender)
+        : display_(display),
+          keymap_(display),
+          watcher_(xkbEventBase),
+          temporaryBindings_(display, keymap_),
+          releaseSender_(std::move(releaseSender)) {
         if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(&watcher_);
     }
 
     void sendKeys(std::string_view text, bool wait) override {
+        // Whatever goes out now follows, never overtakes, an early click.
+        if (releaseSender_ && releaseSender_->stop()) expectedClickSent_ = true;
+        if (expectedClickSent_ && text == expectedClick_) {
+            forgetExpectedClick();
+            return;
+        }
         parseKeySequence(text, strokes_);
-        for (const KeyStroke& stroke : strokes_) send(stroke);
+        // Stroke by stroke: a locking key's effect is asked of the server
+        // before the next stroke is planned.
+        for (const KeyStroke& stroke : strokes_) {
+            plan_.clear();
+            if (planStroke(stroke, Binding::Allowed)) execute(plan_.actions);
+        }
         // The one wait for the server: when it returns, the keys were processed.
         if (wait) {
             XSync(display_, False);
@@ -455,38 +450,75 @@ public:
         }
     }
 
+    void expectClick(std::string_view text) override {
+        forgetExpectedClick();
+        if (!releaseSender_ || text.empty()) return;
+        // Only a plan that needs nothing of the server at the release goes
+        // early: no keymap change, no locking key, a known lock state.
+        if (!watcher_.lockState()) return;
+        plan_.clear();
+        parseKeySequence(text, strokes_);
+        for (const KeyStroke& stroke : strokes_) {
+            if (!planStroke(stroke, Binding::Refused)) return;
+        }
+        expectedClick_.assign(text);
+        releaseSender_->arm(plan_);
+    }
+
+    void forgetExpectedClick() override {
+        if (releaseSender_) releaseSender_->stop();
+        expectedClickSent_ = false;
+        expectedClick_.clear();
+    }
+
 private:
-    LockState lockState() {
+    enum class Binding { Allowed, Refused };
+
+    KeyboardLocks lockState() {
         if (const auto& known = watcher_.lockState()) return *known;
         XkbStateRec state{};
         if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) state = {};
-        const LockState asked{state.locked_mods, state.group};
+        const KeyboardLocks asked{state.locked_mods, state.group};
         watcher_.setLockState(asked);
         return asked;
     }
 
-    void send(const KeyStroke& stroke) {
+    // Adds the stroke's requests to plan_; false when it cannot be typed, or
+    // (with bindings refused) not without changing the keymap or the locks.
+    bool planStroke(const KeyStroke& stroke, Binding binding) {
         const KeySym keysym = keysymFor(stroke);
-        if (keysym == NoSymbol) return;
+        if (keysym == NoSymbol) return false;
 
-        const LockState state = lockState();
-        if (std::ranges::find(kLockingKeysyms, keysym) != kLockingKeysyms.end()) watcher_.forgetLockState();
-        std::optional<CapsLockPause> capsLockPause;
-        if (stroke.kind == KeyStroke::Kind::Character) capsLockPause.emplace(display_, state.lockedModifiers);
+        const KeyboardLocks state = lockState();
+        plan_.locks = state;
+        if (std::ranges::find(kLockingKeysyms, keysym) != kLockingKeysyms.end()) {
+            if (binding == Binding::Refused) return false;
+            watcher_.forgetLockState();
+        }
 
         std::optional<KeyChoice> choice = lookUp(keysym, state.group);
         if (choice) {
-            temporaryBindings_.noteUse(choice->keycode);
+            if (temporaryBindings_.isBound(choice->keycode)) {
+                if (binding == Binding::Refused) return false;
+                temporaryBindings_.noteUse(choice->keycode);
+            }
         } else {
+            if (binding == Binding::Refused) return false;
             const auto spare = temporaryBindings_.bind(keysym);
-            if (!spare) return;
+            if (!spare) return false;
             choice = KeyChoice{*spare, 0};
         }
 
         // A fresh binding dropped the snapshot; the modifier keys come from it.
-        if (!keymap_.loaded() && !keymap_.reload()) return;
+        if (!keymap_.loaded() && !keymap_.reload()) return false;
 
-        HeldKeys held(display_);
+        // Caps Lock would turn a small letter capital (and Shift+letter
+        // small), so it is unlocked while a character goes out.
+        const bool pauseCapsLock =
+            stroke.kind == KeyStroke::Kind::Character && (state.lockedModifiers & LockMask) != 0;
+        std::vector<KeyAction>& actions = plan_.actions;
+        if (pauseCapsLock) actions.push_back({KeyAction::Kind::UnlockCaps});
+        HeldKeys held(actions);
         for (const PrefixKeys& prefix : kPrefixKeys) {
             if (!(stroke.*(prefix.flag))) continue;
             if (const auto key = prefixKey(prefix, state.group)) held.hold(*key, keymap_.modifiersOf(*key));
@@ -498,6 +530,24 @@ private:
         }
         held.hold(choice->keycode, 0);
         held.releaseAll();
+        if (pauseCapsLock) actions.push_back({KeyAction::Kind::LockCaps});
+        return true;
+    }
+
+    void execute(const std::vector<KeyAction>& actions) {
+        for (const KeyAction& action : actions) {
+            switch (action.kind) {
+            case KeyAction::Kind::Press:
+            case KeyAction::Kind::Release:
+                XTestFakeKeyEvent(display_, action.keycode, action.kind == KeyAction::Kind::Press, CurrentTime);
+                break;
+            case KeyAction::Kind::LockCaps:
+            case KeyAction::Kind::UnlockCaps:
+                XkbLockModifiers(display_, XkbUseCoreKbd, LockMask,
+                                 action.kind == KeyAction::Kind::LockCaps ? LockMask : 0);
+                break;
+            }
+        }
     }
 
     std::optional<KeyChoice> lookUp(KeySym keysym, int group) {
@@ -520,8 +570,13 @@ private:
     Keymap keymap_;
     XkbEventWatcher watcher_;
     TemporaryBindings temporaryBindings_;
-    // Kept between sends, so a click allocates nothing for its strokes.
+    std::unique_ptr<ReleaseSender> releaseSender_;
+    // Kept between sends, so a click allocates nothing for its strokes and requests.
     std::vector<KeyStroke> strokes_;
+    KeyPlan plan_;
+    // The click armed at the press, and whether it already went out early.
+    std::string expectedClick_;
+    bool expectedClickSent_ = false;
 };
 
 }  // namespace
@@ -537,7 +592,11 @@ std::unique_ptr<KeySender> makeXTestKeySender() {
     int xkbOpcode = 0, xkbEvent = 0, xkbError = 0;
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return nullptr;
-    return std::make_unique<XTestKeySender>(display, xkbEvent);
+    // QUORVANE_EARLY_KEYS=0 leaves every click to the GUI thread: for
+    // comparing the two paths, and a way out should a server misreport.
+    std::unique_ptr<ReleaseSender> releaseSender;
+    if (qgetenv("QUORVANE_EARLY_KEYS") != "0") releaseSender = startReleaseSender(XDisplayString(display));
+    return std::make_unique<XTestKeySender>(display, xkbEvent, std::move(releaseSender));
 }
 
 }  // namespace quorvane

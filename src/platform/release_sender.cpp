@@ -1,0 +1,244 @@
+#include "platform/release_sender.h"
+
+#include <sys/eventfd.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
+// The XKB header names a member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+namespace quorvane {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* data) const { std::free(data); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+struct ConnectionDeleter {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
+
+// Raw events reach the root's listeners even while a client holds the
+// pointer grabbed, as the button's own press does: from XInput 2.1 on.
+constexpr std::uint16_t kXInputMajor = 2;
+constexpr std::uint16_t kXInputMinor = 2;
+constexpr std::uint16_t kXkbEvents =
+    XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+constexpr std::uint16_t kAllMapParts = 0xff;
+
+class XcbReleaseSender final : public ReleaseSender {
+public:
+    XcbReleaseSender(Connection connection, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase,
+                     KeyboardLocks locks, int wakeFd)
+        : connection_(std::move(connection)),
+          xinputOpcode_(xinputOpcode),
+          xkbEventBase_(xkbEventBase),
+          wakeFd_(wakeFd),
+          locks_(locks) {
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~XcbReleaseSender() override {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+        thread_.join();
+        ::close(wakeFd_);
+    }
+
+    void arm(const KeyPlan& plan) override {
+        const std::lock_guard lock(mutex_);
+        // Assigning into the kept plan reuses its storage: a press allocates nothing.
+        plan_.actions.assign(plan.actions.begin(), plan.actions.end());
+        plan_.locks = plan.locks;
+        armedPress_ = pressCount_;
+        state_ = plan_.actions.empty() ? State::Idle : State::Armed;
+    }
+
+    bool stop() override {
+        // Waits for a send in progress: the caller's keys must follow ours.
+        const std::lock_guard lock(mutex_);
+        const bool sent = state_ == State::Sent;
+        state_ = State::Idle;
+        return sent;
+    }
+
+private:
+    enum class State { Idle, Armed, Sent };
+
+    void run() {
+        std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+        while (xcb_connection_has_error(connection_.get()) == 0) {
+            while (auto* event = xcb_poll_for_event(connection_.get())) {
+                handle(*event);
+                std::free(event);
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+            if ((fds[1].revents & POLLIN) != 0) return;
+        }
+        // The server went away: nothing armed can go out any more.
+        const std::lock_guard lock(mutex_);
+        state_ = State::Idle;
+    }
+
+    void handle(const xcb_generic_event_t& event) {
+        const int type = event.response_type & 0x7f;
+        const std::lock_guard lock(mutex_);
+        if (type == XCB_GE_GENERIC) {
+            const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+            if (generic.extension == xinputOpcode_) pointerEvent(generic.event_type);
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            keyboardChanged();
+        } else if (type == xkbEventBase_) {
+            xkbEvent(event);
+        }
+    }
+
+    void pointerEvent(std::uint16_t kind) {
+        switch (kind) {
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+            ++pressCount_;
+            ++buttonsDown_;
+            movedSincePress_ = false;
+            break;
+        case XCB_INPUT_RAW_MOTION:
+            movedSincePress_ = true;
+            break;
+        case XCB_INPUT_RAW_BUTTON_RELEASE:
+            if (buttonsDown_ > 0) --buttonsDown_;
+            if (state_ == State::Armed && armedPress_ == pressCount_ && buttonsDown_ == 0 && !movedSincePress_ &&
+                plan_.locks == locks_) {
+                send();
+                state_ = State::Sent;
+            } else {
+                state_ = State::Idle;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void xkbEvent(const xcb_generic_event_t& event) {
+        // XKB events carry their own kind in the byte after the type.
+        switch (event.pad0) {
+        case XCB_XKB_STATE_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
+            locks_ = KeyboardLocks{notify.lockedMods, notify.group};
+            break;
+        }
+        case XCB_XKB_MAP_NOTIFY:
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+            keyboardChanged();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The plan names keycodes of the keymap it was made with.
+    void keyboardChanged() {
+        if (state_ == State::Armed) state_ = State::Idle;
+    }
+
+    void send() {
+        xcb_connection_t* connection = connection_.get();
+        for (const KeyAction& action : plan_.actions) {
+            switch (action.kind) {
+            case KeyAction::Kind::Press:
+            case KeyAction::Kind::Release:
+                xcb_test_fake_input(connection,
+                                    action.kind == KeyAction::Kind::Press ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
+                                    action.keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+                break;
+            case KeyAction::Kind::LockCaps:
+            case KeyAction::Kind::UnlockCaps:
+                xcb_xkb_latch_lock_state(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK,
+                                         action.kind == KeyAction::Kind::LockCaps ? XCB_MOD_MASK_LOCK : 0, 0, 0,
+                                         0, 0, 0);
+                break;
+            }
+        }
+        // The one wait for the server: when it answers, the keys were processed.
+        XcbReply<xcb_get_input_focus_reply_t> focus(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    Connection connection_;
+    const std::uint8_t xinputOpcode_;
+    const std::uint8_t xkbEventBase_;
+    const int wakeFd_;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    // Guarded by mutex_:
+    State state_ = State::Idle;
+    KeyPlan plan_;
+    std::uint64_t pressCount_ = 0;
+    std::uint64_t armedPress_ = 0;
+    int buttonsDown_ = 0;
+    bool movedSincePress_ = false;
+    KeyboardLocks locks_;
+};
+
+bool present(xcb_connection_t* connection, xcb_extension_t* extension) {
+    const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, extension);
+    return data != nullptr && data->present != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName) {
+    int screenNumber = 0;
+    Connection connection(xcb_connect(displayName.c_str(), &screenNumber));
+    xcb_connection_t* c = connection.get();
+    if (xcb_connection_has_error(c) != 0) return nullptr;
+    if (!present(c, &xcb_input_id) || !present(c, &xcb_test_id) || !present(c, &xcb_xkb_id)) return nullptr;
+
+    XcbReply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, kXInputMajor, kXInputMinor), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1))
+        return nullptr;
+    XcbReply<xcb_xkb_use_extension_reply_t> xkb(
+        xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
+    if (!xkb || xkb->supported == 0) return nullptr;
+
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr) return nullptr;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+           XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+               XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    xcb_input_xi_select_events(c, screen->root, 1, &mask.head);
+    xcb_xkb_select_events(c, XCB_XKB_ID_USE_CORE_KBD, kXkbEvents, 0, kXkbEvents, kAllMapParts, kAllMapParts,
+                          nullptr);
+    // Asked after selecting: a change from here on arrives as an event.
+    XcbReply<xcb_xkb_get_state_reply_t> state(
+        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    if (!state) return nullptr;
+    const KeyboardLocks locks{state->lockedMods, state->group};
+    const std::uint8_t xkbEventBase = xcb_get_extension_data(c, &xcb_xkb_id)->first_event;
+    const std::uint8_t xinputOpcode = xcb_get_extension_data(c, &xcb_input_id)->major_opcode;
+
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd < 0) return nullptr;
+    return std::make_unique<XcbReleaseSender>(std::move(connection), xinputOpcode, xkbEventBase, locks, wakeFd);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,35 @@
+#pragma once
+// Sends a clicked key's keystrokes the moment the X server reports the
+// pointer button's release, from a thread with an X connection of its own.
+// Qt reads its events on a thread of its own and hands them to the GUI
+// thread; waiting for that handoff is most of a click's delay. The GUI still
+// handles every click; it only finds the keys already sent.
+//
+// A plan armed at the press goes out only when the release cannot mean
+// anything but a click on the same key: the same press (no other button
+// pressed meanwhile), no pointer motion since it, and the keyboard's keymap,
+// Caps Lock and layout as they were when the plan was made. Anything else
+// leaves the click to the GUI thread, which then sends as it always did.
+#include <memory>
+#include <string>
+
+#include "platform/key_plan.h"
+
+namespace quorvane {
+
+class ReleaseSender {
+public:
+    virtual ~ReleaseSender() = default;
+
+    // The plan to send at the release of the button now down.
+    virtual void arm(const KeyPlan& plan) = 0;
+    // Disarms; true when the armed plan went out already. After it returns
+    // nothing more goes out from the thread until the next arm.
+    virtual bool stop() = 0;
+};
+
+// Its own connection to `displayName`; nullptr when the server lacks XInput
+// 2.1 (raw button events during grabs), XTest or XKB, or cannot be reached.
+std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName);
+
+}  // namespace quorvane

@@ -1,0 +1,137 @@
+// Drives the early click path on a real X server: for each case it presses
+// the pointer button through XTest (over a window of its own that takes no
+// focus), arms a plan typing one letter as the keyboard does at a key's
+// press, does what the case names, releases the button and prints whether
+// the letter went out early. The letters that did arrive in the focused
+// terminal.
+//
+//   quorvane_release_sender_tool
+// Prints "<case> sent" or "<case> held" per case, or "unavailable".
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/key_plan.h"
+#include "platform/release_sender.h"
+
+using namespace quorvane;
+
+namespace {
+
+// Long enough for the sender's thread to have read every event before the next step.
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+
+KeyPlan planFor(Display* display, KeySym keysym) {
+    KeyPlan plan;
+    const auto keycode = static_cast<std::uint8_t>(XKeysymToKeycode(display, keysym));
+    plan.actions = {{KeyAction::Kind::Press, keycode}, {KeyAction::Kind::Release, keycode}};
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    plan.locks = {state.locked_mods, state.group};
+    return plan;
+}
+
+void button(Display* display, unsigned number, bool down) {
+    XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
+    XSync(display, False);
+    settle();
+}
+
+struct Case {
+    const char* name;
+    KeySym letter;
+    // Runs between the press and the release, after the plan is armed.
+    std::function<void(Display*, ReleaseSender&)> meanwhile;
+    bool armBeforePress = false;
+};
+
+}  // namespace
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 1;
+    auto sender = startReleaseSender(DisplayString(display));
+    if (!sender) {
+        std::puts("unavailable");
+        return 0;
+    }
+
+    // A window nobody manages and that takes no focus, for the pointer to press on.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    // The window manager must not see the presses either (its root menu is on a button).
+    attributes.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const Window target = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWDontPropagate,
+                                        &attributes);
+    XMapRaised(display, target);
+    XTestFakeMotionEvent(display, DefaultScreen(display), 50, 50, CurrentTime);
+    XSync(display, False);
+    settle();
+
+    const int spareKeycode = [&] {
+        int min = 0, max = 0;
+        XDisplayKeycodes(display, &min, &max);
+        return max;
+    }();
+
+    const Case cases[] = {
+        {"click", XK_a, [](Display*, ReleaseSender&) {}},
+        {"moved", XK_b,
+         [](Display* d, ReleaseSender&) {
+             XTestFakeMotionEvent(d, DefaultScreen(d), 52, 50, CurrentTime);
+             XSync(d, False);
+         }},
+        {"armed-before-press", XK_c, [](Display*, ReleaseSender&) {}, true},
+        {"stopped", XK_d, [](Display*, ReleaseSender& s) { s.stop(); }},
+        {"caps-lock-changed", XK_e,
+         [](Display* d, ReleaseSender&) {
+             XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
+             XSync(d, False);
+         }},
+        {"second-button", XK_f,
+         [](Display* d, ReleaseSender&) {
+             XTestFakeButtonEvent(d, 3, True, CurrentTime);
+             XTestFakeButtonEvent(d, 3, False, CurrentTime);
+             XSync(d, False);
+         }},
+        {"keymap-changed", XK_g,
+         [spareKeycode](Display* d, ReleaseSender&) {
+             KeySym symbol = XK_F35;
+             XChangeKeyboardMapping(d, spareKeycode, 1, &symbol, 1);
+             XSync(d, False);
+         }},
+        {"click-again", XK_h, [](Display*, ReleaseSender&) {}},
+    };
+
+    for (const Case& c : cases) {
+        const KeyPlan plan = planFor(display, c.letter);
+        if (c.armBeforePress) sender->arm(plan);
+        button(display, 1, true);
+        if (!c.armBeforePress) sender->arm(plan);
+        c.meanwhile(display, *sender);
+        settle();
+        button(display, 1, false);
+        std::printf("%s %s\n", c.name, sender->stop() ? "sent" : "held");
+        std::fflush(stdout);
+        // Undo what the case changed, before the next one plans.
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+        XTestFakeMotionEvent(display, DefaultScreen(display), 50, 50, CurrentTime);
+        XSync(display, False);
+        settle();
+    }
+    KeySym nothing = NoSymbol;
+    XChangeKeyboardMapping(display, spareKeycode, 1, &nothing, 1);
+    XSync(display, False);
+    sender.reset();
+    XCloseDisplay(display);
+    return 0;
+}
