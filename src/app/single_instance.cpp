@@ -1,13 +1,15 @@
 #include "app/single_instance.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <cerrno>
 
 namespace quorvane {
 namespace {
@@ -15,7 +17,47 @@ namespace {
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 // A request is one short line; anything longer is not from this program.
-constexpr qint64 kLongestRequest = 64;
+constexpr qsizetype kLongestRequest = 64;
+
+// One later start connected to the running copy: answers each "show" line it sends.
+class ShowRequests : public QObject {
+public:
+    ShowRequests(FileDescriptor socket, SingleInstance* instance)
+        : QObject(instance), socket_(std::move(socket)), notifier_(socket_.get(), QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this, instance] { read(instance); });
+    }
+
+private:
+    void read(SingleInstance* instance) {
+        bool open = true;
+        char chunk[256];
+        while (open) {
+            const ssize_t got = recv(socket_.get(), chunk, sizeof chunk, 0);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            if (got <= 0) {
+                open = false;
+                break;
+            }
+            pending_.append(chunk, got);
+            for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+                const bool show = pending_.first(end + 1) == kShowRequest;
+                pending_.remove(0, end + 1);
+                if (!show) continue;
+                emit instance->showRequested();
+                sendBytes(socket_.get(), kShownAnswer);
+            }
+            if (pending_.size() > kLongestRequest) open = false;
+        }
+        if (open) return;
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    FileDescriptor socket_;
+    QSocketNotifier notifier_;
+    QByteArray pending_;  // the start of a line not yet complete
+};
 
 }  // namespace
 
@@ -63,13 +105,18 @@ QString defaultInstanceSocketPath(const QString& display) {
     return instanceSocketPath(folder, QString::number(getuid()), display);
 }
 
-SingleInstance::SingleInstance(QString socketPath, QObject* parent) : QObject(parent), path_(std::move(socketPath)) {
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+SingleInstance::SingleInstance(QString socketPath, QObject* parent) : QObject(parent), path_(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() {
+    if (!listener_.isValid()) return;
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat info {};
+    if (lstat(name.constData(), &info) == 0 && info.st_ino == socketNode_) unlink(name.constData());
 }
 
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds timeout) {
     problem_.clear();
-    if (server_.isListening()) return Claim::First;
+    if (listener_.isValid()) return Claim::First;
     // Two copies started together must not both find no server, and the second
     // then remove the first one's socket: the lock makes the check and the listen one step.
     QLockFile lock(path_ + QStringLiteral(".lock"));
@@ -87,45 +134,41 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds timeout) {
 }
 
 SingleInstance::Claim SingleInstance::handOver(std::chrono::milliseconds timeout) {
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (!socket.waitForConnected(static_cast<int>(timeout.count()))) {
+    const LocalConnection connection = connectLocal(path_, timeout);
+    switch (connection.outcome) {
         // Nothing there, or a socket file left by a copy that crashed: ours to take.
-        if (socket.error() == QLocalSocket::ServerNotFoundError ||
-            socket.error() == QLocalSocket::ConnectionRefusedError)
-            return Claim::First;
-        problem_ = socket.errorString();
-        return Claim::Unavailable;
+        case LocalConnection::Outcome::NobodyListens: return Claim::First;
+        case LocalConnection::Outcome::Failed: problem_ = connection.problem; return Claim::Unavailable;
+        case LocalConnection::Outcome::Connected: break;
     }
-    socket.write(kShowRequest);
-    const QDeadlineTimer deadline(timeout);
-    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-    if (socket.canReadLine() && socket.readLine() == kShownAnswer) return Claim::HandedOver;
+    sendBytes(connection.socket.get(), kShowRequest);
+    if (readFirstLine(connection.socket.get(), timeout) == kShownAnswer) return Claim::HandedOver;
     problem_ = QStringLiteral("Quorvane already runs on this display but did not answer");
     return Claim::NoAnswer;
 }
 
 SingleInstance::Claim SingleInstance::listen() {
-    QLocalServer::removeServer(path_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (server_.listen(path_)) return Claim::First;
-    problem_ = server_.errorString();
-    return Claim::Unavailable;
+    LocalListener listener = listenLocal(path_);
+    if (!listener.socket.isValid()) {
+        problem_ = listener.problem;
+        return Claim::Unavailable;
+    }
+    struct stat info {};
+    if (lstat(QFile::encodeName(path_).constData(), &info) == 0) socketNode_ = info.st_ino;
+    listener_ = std::move(listener.socket);
+    incoming_ = std::make_unique<QSocketNotifier>(listener_.get(), QSocketNotifier::Read);
+    connect(incoming_.get(), &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
+    return Claim::First;
 }
 
 void SingleInstance::onNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine() != kShowRequest) continue;
-                emit showRequested();
-                socket->write(kShownAnswer);
-                socket->flush();
-            }
-            if (socket->bytesAvailable() > kLongestRequest) socket->abort();
-        });
+    for (;;) {
+        FileDescriptor socket(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (socket.isValid()) {
+            new ShowRequests(std::move(socket), this);  // owned by this; deletes itself when the start hangs up
+            continue;
+        }
+        if (errno != EINTR) return;
     }
 }
 

@@ -124,6 +124,23 @@ TEST_F(SingleInstanceTest, AHungCopyIsReportedNotReplaced) {
     EXPECT_TRUE(QFileInfo::exists(path_)) << "the running copy's socket must stay";
 }
 
+TEST_F(SingleInstanceTest, ASocketPathIsUsedWholeOrNotAtAll) {
+    const int longest = static_cast<int>(sizeof(sockaddr_un::sun_path)) - 1;
+    const QString folder = folder_.path() + QLatin1Char('/');
+    ASSERT_LT(folder.size(), longest);
+    const QString fits = folder + QString(longest - folder.size(), 'f');
+    SingleInstance first(fits);
+    ASSERT_EQ(first.claim(), Claim::First) << first.problem().toStdString();
+    EXPECT_TRUE(QFileInfo(fits).exists());
+    EXPECT_EQ(claimElsewhere(fits), Claim::HandedOver);
+
+    const QString over = folder + QString(longest + 1 - folder.size(), 'o');
+    SingleInstance next(over);
+    EXPECT_EQ(next.claim(), Claim::Unavailable);
+    EXPECT_TRUE(next.problem().contains(over)) << next.problem().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(over.chopped(1))) << "a socket under a shortened name";
+}
+
 TEST_F(SingleInstanceTest, NoSocketPossibleMeansRunWithoutTheGuard) {
     SingleInstance tooLong(folder_.filePath(QString(200, 'x')));
     EXPECT_EQ(tooLong.claim(), Claim::Unavailable);
