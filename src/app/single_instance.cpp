@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <cerrno>
 
@@ -18,6 +17,35 @@ constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 // A request is one short line; anything longer is not from this program.
 constexpr qsizetype kLongestRequest = 64;
+
+bool isDigits(QStringView text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool isSafeInFileName(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+           c == u'_' || c == u'-';
+}
+
+// Every character that is not safe in a file name becomes one '_'.
+QString safeFileName(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isSafeInFileName(c.unicode())) {
+            safe += c;
+            continue;
+        }
+        safe += QLatin1Char('_');
+        // A character outside the basic plane is two UTF-16 units but one character.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    }
+    return safe;
+}
 
 // One later start connected to the running copy: answers each "show" line it sends.
 class ShowRequests : public QObject {
@@ -63,19 +91,20 @@ private:
 
 QString displayKey(const QString& display) {
     // [host]:number[.screen]; the screen does not make another server.
-    static const QRegularExpression kDisplay(QStringLiteral(R"(^(.*):(\d+)(\.\d+)?$)"));
-    const QRegularExpressionMatch match = kDisplay.match(display);
-    QString key;
-    if (match.hasMatch()) {
-        const QString host = match.captured(1);
-        const bool local = host.isEmpty() || host == QLatin1String("unix");
-        key = local ? match.captured(2) : host + QLatin1Char('-') + match.captured(2);
-    } else {
-        key = display;
+    QString key = display;
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && !display.contains(QLatin1Char('\n'))) {
+        const QStringView host = QStringView(display).first(colon);
+        const QStringView server = QStringView(display).sliced(colon + 1);
+        const qsizetype dot = server.indexOf(QLatin1Char('.'));
+        const QStringView number = dot < 0 ? server : server.first(dot);
+        const bool screenOk = dot < 0 || isDigits(server.sliced(dot + 1));
+        if (isDigits(number) && screenOk) {
+            const bool local = host.isEmpty() || host == QLatin1String("unix");
+            key = local ? number.toString() : host.toString() + QLatin1Char('-') + number.toString();
+        }
     }
-    // Only characters that are safe in a file name.
-    static const QRegularExpression kUnsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return key.replace(kUnsafe, QStringLiteral("_"));
+    return safeFileName(key);
 }
 
 QString instanceSocketPath(const QString& folder, const QString& user, const QString& display) {

@@ -26,6 +26,10 @@ TEST(SingleInstanceName, OneServerPerUserAndXServer) {
     } cases[] = {
         {":0", "0"},        {":0.0", "0"},          {":0.1", "0"},  {"unix:0", "0"}, {":12", "12"},
         {"host:10.0", "host-10"}, {"[::1]:3", "___1_-3"}, {"odd/name", "odd_name"},
+        // Not [host]:number[.screen]: the whole name, made safe.
+        {"host:10", "host-10"}, {"host:10.1", "host-10"}, {"a:b:7", "a_b-7"}, {"", ""},
+        {"garbage", "garbage"}, {":", "_"}, {":x", "_x"}, {":0.", "_0."}, {":0.1.2", "_0.1.2"},
+        {"unix:", "unix_"}, {"h\u00e9st:1", "h_st-1"}, {"\U0001F600:1", "_-1"},
     };
     for (const auto& [display, key] : cases) EXPECT_EQ(displayKey(display), key) << display.toStdString();
     EXPECT_EQ(instanceSocketPath("/run/user/1000", "1000", ":1"), "/run/user/1000/quorvane-1000-display-1");
