@@ -17,6 +17,8 @@ constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 // A request is one short line; anything longer is not from this program.
 constexpr qsizetype kLongestRequest = 64;
+// What one wake-up reads at most, so that a sender that never stops cannot hold the program.
+constexpr qsizetype kLongestBuffered = 64 * 1024;
 
 bool isDigits(QStringView text) {
     if (text.isEmpty()) return false;
@@ -57,9 +59,11 @@ public:
 
 private:
     void read(SingleInstance* instance) {
+        // All that has come first, then whole lines: a long line is skipped, as
+        // long as it arrives at once.
         bool open = true;
         char chunk[256];
-        while (open) {
+        while (pending_.size() <= kLongestBuffered) {
             const ssize_t got = recv(socket_.get(), chunk, sizeof chunk, 0);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
@@ -68,17 +72,18 @@ private:
                 break;
             }
             pending_.append(chunk, got);
-            for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
-                const bool show = pending_.first(end + 1) == kShowRequest;
-                pending_.remove(0, end + 1);
-                if (!show) continue;
-                emit instance->showRequested();
-                sendBytes(socket_.get(), kShownAnswer);
-            }
-            if (pending_.size() > kLongestRequest) open = false;
         }
-        if (open) return;
+        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+            const bool show = pending_.first(end + 1) == kShowRequest;
+            pending_.remove(0, end + 1);
+            if (!show) continue;
+            emit instance->showRequested();
+            sendBytes(socket_.get(), kShownAnswer);
+        }
+        if (open && pending_.size() <= kLongestRequest) return;
+        // Hung up, or not one of ours: close now, not when the object goes.
         notifier_.setEnabled(false);
+        socket_ = FileDescriptor();
         deleteLater();
     }
 

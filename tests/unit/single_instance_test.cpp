@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -115,6 +116,72 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyDoesNotBlock) {
     QObject::connect(&next, &SingleInstance::showRequested, [&shown] { ++shown; });
     EXPECT_EQ(claimElsewhere(path_), Claim::HandedOver);
     EXPECT_EQ(shown, 1);
+}
+
+// What a client that sends request bytes of its own gets back from the running copy,
+// until it hangs up or half a second passes.
+QByteArray answerTo(const QByteArray& request, const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof address.sun_path - 1);
+    QByteArray answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.constData(), request.size(), MSG_NOSIGNAL) == request.size()) {
+        pollfd wait{fd, POLLIN, 0};
+        char chunk[64];
+        while (poll(&wait, 1, 500) > 0) {
+            const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+            if (got <= 0) {
+                answer.append("<hung up>");
+                break;
+            }
+            answer.append(chunk, got);
+        }
+    }
+    close(fd);
+    return answer;
+}
+
+TEST_F(SingleInstanceTest, OnlyShowLinesAreAnsweredAndAnOverlongRequestIsCut) {
+    SingleInstance first(path_);
+    int shown = 0;
+    QObject::connect(&first, &SingleInstance::showRequested, [&shown] { ++shown; });
+    ASSERT_EQ(first.claim(), Claim::First) << first.problem().toStdString();
+    const struct {
+        QByteArray request;
+        QByteArray answer;
+        int shows;
+    } cases[] = {
+        {"hello\nshow\nshow", "shown\n", 1},     // the last line is not complete yet
+        {"sh", "", 0},                            // nothing to answer before the line ends
+        {QByteArray(65, 'x'), "<hung up>", 0},    // longer than any request of ours
+        {QByteArray(500, 'x') + "\nshow\n", "shown\n", 1},  // a complete long line is only skipped
+    };
+    for (const auto& [request, answer, shows] : cases) {
+        shown = 0;
+        auto other = std::async(std::launch::async, [&, request = request] { return answerTo(request, path_); });
+        while (other.wait_for(5ms) != std::future_status::ready) QCoreApplication::processEvents();
+        EXPECT_EQ(other.get(), answer) << request.toStdString();
+        EXPECT_EQ(shown, shows) << request.toStdString();
+    }
+    EXPECT_EQ(claimElsewhere(path_), Claim::HandedOver) << "the running copy still answers";
+}
+
+TEST_F(SingleInstanceTest, TheSocketGoesWithTheCopyThatMadeIt) {
+    {
+        SingleInstance first(path_);
+        ASSERT_EQ(first.claim(), Claim::First) << first.problem().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path_)) << "a copy that ends leaves no socket behind";
+    {
+        SingleInstance first(path_);
+        ASSERT_EQ(first.claim(), Claim::First) << first.problem().toStdString();
+        ASSERT_TRUE(QFile::remove(path_));
+        const RawSocket other(path_, 0);
+        ASSERT_TRUE(other.ok);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path_)) << "another copy's socket must stay";
 }
 
 TEST_F(SingleInstanceTest, AHungCopyIsReportedNotReplaced) {
