@@ -1,10 +1,16 @@
 #pragma once
 // One keyboard per user and display: the first copy listens on a local socket
 // named for both; a later start asks it to show itself and ends.
-#include <QLocalServer>
+#include <sys/types.h>
+
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <memory>
+
+#include "app/local_socket.h"
+
+class QSocketNotifier;
 
 namespace quorvane {
 
@@ -37,6 +43,8 @@ public:
     };
 
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+    // Removes the socket, unless another copy has put its own in its place.
+    ~SingleInstance() override;
 
     // Blocks for at most about twice the timeout.
     Claim claim(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
@@ -55,7 +63,9 @@ private:
 
     QString path_;
     QString problem_;
-    QLocalServer server_;
+    FileDescriptor listener_;
+    std::unique_ptr<QSocketNotifier> incoming_;  // on listener_; goes before it
+    ino_t socketNode_ = 0;                       // the socket file listener_ made
 };
 
 }  // namespace quorvane

@@ -26,6 +26,8 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 for needed in libqt6widgets6 libx11-6 libxtst6 qt6-qpa-plugins; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends does not name $needed: $depends"
 done
+# The one-keyboard guard uses plain sockets: Qt Network and its Kerberos and proxy libraries cost start time.
+! grep -q 'libqt6network' <<<"$depends" || fail "Depends names Qt Network: $depends"
 grep -q 'libpresage-data' <<<"$recommends" || fail "Recommends does not name libpresage-data: $recommends"
 [[ "$(dpkg-deb -f "$deb" Package)" == quorvane && -n "$(dpkg-deb -f "$deb" Maintainer)" \
    && -n "$(dpkg-deb -f "$deb" Section)" ]] || fail "package name, maintainer or section missing: $(dpkg-deb -f "$deb")"
