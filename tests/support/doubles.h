@@ -29,16 +29,23 @@ public:
         sent.emplace_back(text);
         waited = waited && wait;
     }
+    void expectClick(std::string_view text) override { expected.emplace_back(text); }
+    void forgetExpectedClick() override { ++forgotten; }
     std::vector<std::string> sent;
     bool waited = true;
+    // What presses announced their clicks would send, and how often that was called off.
+    std::vector<std::string> expected;
+    int forgotten = 0;
 };
 
 class RecordingActivation final : public Activation {
 public:
     void takeFocus(QWidget*) override { ++taken; }
     void handBack(QWidget*) override { ++handedBack; }
+    bool mayHandBack() const override { return handBackPending; }
     int taken = 0;
     int handedBack = 0;
+    bool handBackPending = false;
 };
 
 class RecordingMessages final : public MessageBoxes {
