@@ -431,6 +431,9 @@ PROFILED_CALLS = [
     ("keymap reads (XkbGetMap)", r"^XkbGetMap$"),
     ("keymap changes (XChangeKeyboardMapping)", r"^XChangeKeyboardMapping$"),
     ("XTestFakeKeyEvent", r"^XTestFakeKeyEvent$"),
+    ("keys sent early, at the release (xcb_test_fake_input)", r"^xcb_test_fake_input$"),
+    ("xcb round trips (xcb_get_input_focus_reply: Qt's syncs and the early send's one wait)",
+     r"^xcb_get_input_focus_reply$"),
     ("new X connections (XOpenDisplay)", r"^XOpenDisplay$"),
     ("new X connections (xcb_connect)", r"^xcb_connect$"),
     ("font changes (QWidget::setFont)", r"QWidget::setFont\("),
@@ -450,6 +453,8 @@ CLICK_PATH = [
     ("    keymap search (Keymap::find)", r"Keymap::find\("),
     ("    XkbGetState", r"^XkbGetState$"),
     ("    XSync", r"^XSync$"),
+    # Its functions are inlined into the thread's body: this is all the release thread did.
+    ("the release thread: raw pointer events and the early send", r"XcbReleaseSender.*_M_run\(\)$"),
 ]
 
 
@@ -519,13 +524,17 @@ def profile(bench: Bench, quorvane: Subject, out: Path, work: Path, log) -> bool
         out.write_text("the profiled clicks failed: no profile\n")
         return False
     arrived = sum(1 for kind, _ in clicked if kind == "ok")
-    clicks = max(1, len(clicked))
-    calls, total = callgrind_calls(dumps[-1])
-    annotate = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", str(dumps[-1])],
-                              stdout=subprocess.PIPE, stderr=log, text=True).stdout
-    annotate_self = subprocess.run(["callgrind_annotate", "--threshold=99", str(dumps[-1])],
-                                   stdout=subprocess.PIPE, stderr=log, text=True).stdout
+    write_profile(dumps[-1], max(1, len(clicked)), arrived, out, log)
+    return True
 
+
+def write_profile(dump: Path, clicks: int, arrived: int, out: Path, log) -> None:
+    """Renders a callgrind dump of `clicks` clicks into the profile text."""
+    calls, total = callgrind_calls(dump)
+    annotate = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", str(dump)],
+                              stdout=subprocess.PIPE, stderr=log, text=True).stdout
+    annotate_self = subprocess.run(["callgrind_annotate", "--threshold=99", str(dump)],
+                                   stdout=subprocess.PIPE, stderr=log, text=True).stdout
     lines = [f"Quorvane under callgrind: {clicks} clicks on the \"A\" key ({arrived} typed \"a\"), "
              "instrumented only while clicking.",
              f"Instructions: {total:,} in all, {total // clicks:,} per click.", "",
@@ -544,7 +553,6 @@ def profile(bench: Bench, quorvane: Subject, out: Path, work: Path, log) -> bool
     lines += ["", "Top entries by own cost", "-----------------------"]
     lines += top_entries(annotate_self, 20)
     out.write_text("\n".join(lines) + "\n")
-    return True
 
 
 def top_entries(annotation: str, count: int) -> list:

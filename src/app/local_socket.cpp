@@ -47,7 +47,25 @@ int remainingMilliseconds(Clock::time_point deadline) {
     return static_cast<int>(std::max<decltype(left)>(0, left));
 }
 
-FileDescriptor streamSocket() { return FileDescriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)); }
+// A fresh socket and the address of path, or why there are none.
+struct SocketFor {
+    sockaddr_un address{};
+    FileDescriptor socket;
+    QString problem;
+};
+
+SocketFor socketFor(const QString& path) {
+    SocketFor result;
+    const std::optional<sockaddr_un> address = socketAddress(path);
+    if (!address) {
+        result.problem = tooLong(path);
+        return result;
+    }
+    result.address = *address;
+    result.socket = FileDescriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!result.socket.isValid()) result.problem = QStringLiteral("cannot make a socket: %1").arg(systemError(errno));
+    return result;
+}
 
 }  // namespace
 
@@ -69,19 +87,16 @@ int longestSocketPath() { return static_cast<int>(sizeof(sockaddr_un::sun_path))
 
 LocalConnection connectLocal(const QString& path, std::chrono::milliseconds timeout) {
     LocalConnection result;
-    const std::optional<sockaddr_un> address = socketAddress(path);
-    if (!address) {
-        result.problem = tooLong(path);
+    SocketFor made = socketFor(path);
+    if (!made.problem.isEmpty()) {
+        result.problem = made.problem;
         return result;
     }
-    FileDescriptor socket = streamSocket();
-    if (!socket.isValid()) {
-        result.problem = QStringLiteral("cannot make a socket: %1").arg(systemError(errno));
-        return result;
-    }
+    FileDescriptor& socket = made.socket;
+    const sockaddr_un* address = &made.address;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(address), sizeof *address) == 0) {
             result.outcome = LocalConnection::Outcome::Connected;
             result.socket = std::move(socket);
             return result;
@@ -105,18 +120,15 @@ LocalConnection connectLocal(const QString& path, std::chrono::milliseconds time
 
 LocalListener listenLocal(const QString& path) {
     LocalListener result;
-    const std::optional<sockaddr_un> address = socketAddress(path);
-    if (!address) {
-        result.problem = tooLong(path);
+    SocketFor made = socketFor(path);
+    if (!made.problem.isEmpty()) {
+        result.problem = made.problem;
         return result;
     }
-    FileDescriptor socket = streamSocket();
-    if (!socket.isValid()) {
-        result.problem = QStringLiteral("cannot make a socket: %1").arg(systemError(errno));
-        return result;
-    }
+    FileDescriptor& socket = made.socket;
+    const sockaddr_un* address = &made.address;
     unlink(address->sun_path);
-    if (bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    if (bind(socket.get(), reinterpret_cast<const sockaddr*>(address), sizeof *address) != 0) {
         result.problem = QStringLiteral("cannot make the socket %1: %2").arg(path, systemError(errno));
         return result;
     }

@@ -39,6 +39,8 @@ constexpr std::uint16_t kXInputMajor = 2;
 constexpr std::uint16_t kXInputMinor = 2;
 constexpr std::uint16_t kXkbEvents =
     XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+constexpr std::uint16_t kXkbEventsInFull = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+constexpr std::uint16_t kWatchedStateParts = XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_STATE;
 constexpr std::uint16_t kAllMapParts = 0xff;
 
 class XcbReleaseSender final : public ReleaseSender {
@@ -226,8 +228,12 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
                XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
     xcb_input_xi_select_events(c, screen->root, 1, &mask.head);
-    xcb_xkb_select_events(c, XCB_XKB_ID_USE_CORE_KBD, kXkbEvents, 0, kXkbEvents, kAllMapParts, kAllMapParts,
-                          nullptr);
+    // Only the lock and layout parts of the state: a pointer button's own
+    // state change must not wake the thread as the button goes up.
+    xcb_xkb_select_events_details_t details{};
+    details.affectState = details.stateDetails = kWatchedStateParts;
+    xcb_xkb_select_events_aux(c, XCB_XKB_ID_USE_CORE_KBD, kXkbEvents, 0, kXkbEventsInFull, kAllMapParts,
+                              kAllMapParts, &details);
     // Asked after selecting: a change from here on arrives as an event.
     XcbReply<xcb_xkb_get_state_reply_t> state(
         xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
