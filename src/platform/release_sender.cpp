@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -42,6 +44,8 @@ constexpr std::uint16_t kXkbEvents =
 constexpr std::uint16_t kXkbEventsInFull = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
 constexpr std::uint16_t kWatchedStateParts = XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_STATE;
 constexpr std::uint16_t kAllMapParts = 0xff;
+// The thread reads a release within a fraction of this; past it the GUI goes on regardless.
+constexpr std::chrono::milliseconds kLongestReleaseWait{3};
 
 class XcbReleaseSender final : public ReleaseSender {
 public:
@@ -71,6 +75,11 @@ public:
         state_ = plan_.actions.empty() ? State::Idle : State::Armed;
     }
 
+    void awaitRelease() override {
+        std::unique_lock lock(mutex_);
+        settled_.wait_for(lock, kLongestReleaseWait, [this] { return state_ != State::Armed; });
+    }
+
     bool stop() override {
         // Waits for a send in progress: the caller's keys must follow ours.
         const std::lock_guard lock(mutex_);
@@ -95,6 +104,7 @@ private:
         // The server went away: nothing armed can go out any more.
         const std::lock_guard lock(mutex_);
         state_ = State::Idle;
+        settled_.notify_all();
     }
 
     void handle(const xcb_generic_event_t& event) {
@@ -129,6 +139,7 @@ private:
             } else {
                 state_ = State::Idle;
             }
+            settled_.notify_all();
             break;
         default:
             break;
@@ -155,6 +166,7 @@ private:
     // The plan names keycodes of the keymap it was made with.
     void keyboardChanged() {
         if (state_ == State::Armed) state_ = State::Idle;
+        settled_.notify_all();
     }
 
     void send() {
@@ -187,6 +199,7 @@ private:
     std::thread thread_;
 
     std::mutex mutex_;
+    std::condition_variable settled_;  // the release was dealt with
     // Guarded by mutex_:
     State state_ = State::Idle;
     KeyPlan plan_;

@@ -26,6 +26,12 @@ public:
     // Disarms; true when the armed plan went out already. After it returns
     // nothing more goes out from the thread until the next arm.
     virtual bool stop() = 0;
+    // For the GUI thread on reading a button's release: while a plan is
+    // armed, waits until the thread has dealt with that release (sent or held
+    // back), for a few milliseconds at most, so that the GUI's own handling
+    // of the release does not take the processor from the X server just as it
+    // types the keys.
+    virtual void awaitRelease() = 0;
 };
 
 // Its own connection to `displayName`; nullptr when the server lacks XInput

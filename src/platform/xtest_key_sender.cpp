@@ -311,6 +311,32 @@ private:
     std::optional<KeyboardLocks> lockState_;
 };
 
+// Holds the GUI thread back, as it reads a pointer button's release, until
+// the release thread has dealt with that release: Qt's handling of it would
+// otherwise compete for the processor with the X server typing our keys.
+class ReleaseWait final : public QAbstractNativeEventFilter {
+public:
+    ReleaseWait(std::uint8_t xinputOpcode, ReleaseSender& sender) : xinputOpcode_(xinputOpcode), sender_(sender) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int type = event->response_type & 0x7f;
+        // Qt reads the pointer through XInput 2 where the server has it, else through core events.
+        const bool release =
+            type == XCB_BUTTON_RELEASE ||
+            (type == XCB_GE_GENERIC && static_cast<const xcb_ge_generic_event_t*>(message)->extension == xinputOpcode_ &&
+             static_cast<const xcb_ge_generic_event_t*>(message)->event_type == kXInputButtonRelease);
+        if (release) sender_.awaitRelease();
+        return false;
+    }
+
+private:
+    static constexpr std::uint16_t kXInputButtonRelease = 5;
+    std::uint8_t xinputOpcode_;
+    ReleaseSender& sender_;
+};
+
 // Keys held for one stroke, written into a plan: each is released again, in
 // reverse order so modifiers outlast the key they modify.
 class HeldKeys {
@@ -425,7 +451,14 @@ public:
           watcher_(xkbEventBase),
           temporaryBindings_(display, keymap_),
           releaseSender_(std::move(releaseSender)) {
-        if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(&watcher_);
+        auto* app = QCoreApplication::instance();
+        if (app == nullptr) return;
+        app->installNativeEventFilter(&watcher_);
+        int xinputOpcode = 0, firstEvent = 0, firstError = 0;
+        if (releaseSender_ && XQueryExtension(display, "XInputExtension", &xinputOpcode, &firstEvent, &firstError)) {
+            releaseWait_.emplace(static_cast<std::uint8_t>(xinputOpcode), *releaseSender_);
+            app->installNativeEventFilter(&*releaseWait_);
+        }
     }
 
     void sendKeys(std::string_view text, bool wait) override {
@@ -571,6 +604,7 @@ private:
     XkbEventWatcher watcher_;
     TemporaryBindings temporaryBindings_;
     std::unique_ptr<ReleaseSender> releaseSender_;
+    std::optional<ReleaseWait> releaseWait_;
     // Kept between sends, so a click allocates nothing for its strokes and requests.
     std::vector<KeyStroke> strokes_;
     KeyPlan plan_;
