@@ -92,13 +92,11 @@ LocalConnection connectLocal(const QString& path, std::chrono::milliseconds time
         result.problem = made.problem;
         return result;
     }
-    FileDescriptor& socket = made.socket;
-    const sockaddr_un* address = &made.address;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(address), sizeof *address) == 0) {
+        if (::connect(made.socket.get(), reinterpret_cast<const sockaddr*>(&made.address), sizeof made.address) == 0) {
             result.outcome = LocalConnection::Outcome::Connected;
-            result.socket = std::move(socket);
+            result.socket = std::move(made.socket);
             return result;
         }
         const int error = errno;
@@ -125,20 +123,18 @@ LocalListener listenLocal(const QString& path) {
         result.problem = made.problem;
         return result;
     }
-    FileDescriptor& socket = made.socket;
-    const sockaddr_un* address = &made.address;
-    unlink(address->sun_path);
-    if (bind(socket.get(), reinterpret_cast<const sockaddr*>(address), sizeof *address) != 0) {
+    unlink(made.address.sun_path);
+    if (bind(made.socket.get(), reinterpret_cast<const sockaddr*>(&made.address), sizeof made.address) != 0) {
         result.problem = QStringLiteral("cannot make the socket %1: %2").arg(path, systemError(errno));
         return result;
     }
     // Before listen, so nobody else can connect in between.
-    if (chmod(address->sun_path, S_IRWXU) != 0 || ::listen(socket.get(), kWaitingConnections) != 0) {
+    if (chmod(made.address.sun_path, S_IRWXU) != 0 || ::listen(made.socket.get(), kWaitingConnections) != 0) {
         result.problem = QStringLiteral("cannot listen on %1: %2").arg(path, systemError(errno));
-        unlink(address->sun_path);
+        unlink(made.address.sun_path);
         return result;
     }
-    result.socket = std::move(socket);
+    result.socket = std::move(made.socket);
     return result;
 }
 

@@ -40,7 +40,16 @@ void KeyPad::showModifierMarks() {
 void KeyPad::onKeyClicked(KeyIndex index) {
     modifiers_.track(index);
     showModifierMarks();
-    const std::string output = buildOutput(modifiers_, index);
+    send(buildOutput(modifiers_, index));
+}
+
+std::string KeyPad::outputOfClick(KeyIndex index) const {
+    ModifierState afterClick = modifiers_;
+    afterClick.track(index);
+    return buildOutput(afterClick, index);
+}
+
+void KeyPad::send(const std::string& output) {
     if (output.empty()) return;
     if (activation_) activation_->handBack(window_);
     if (sender_) sender_->sendKeys(output, true);
@@ -50,11 +59,8 @@ void KeyPad::onKeyClicked(KeyIndex index) {
 void KeyPad::onKeyPressed(KeyIndex index) {
     // Keys sent early would land in our own window while it holds the focus.
     if (!sender_ || (activation_ && activation_->mayHandBack())) return;
-    // What the click would send, worked out on a copy: the click itself
-    // still updates the modifiers.
-    ModifierState afterClick = modifiers_;
-    afterClick.track(index);
-    const std::string output = buildOutput(afterClick, index);
+    // The click itself still updates the modifiers.
+    const std::string output = outputOfClick(index);
     if (!output.empty()) sender_->expectClick(output);
 }
 
@@ -62,15 +68,7 @@ void KeyPad::onPressEnded() {
     if (sender_) sender_->forgetExpectedClick();
 }
 
-void KeyPad::sendRepeat(KeyIndex index) {
-    ModifierState armed = modifiers_;
-    armed.track(index);
-    const std::string output = buildOutput(armed, index);
-    if (output.empty()) return;
-    if (activation_) activation_->handBack(window_);
-    if (sender_) sender_->sendKeys(output, true);
-    emit keysSent(output);
-}
+void KeyPad::sendRepeat(KeyIndex index) { send(outputOfClick(index)); }
 
 void KeyPad::finishRepeat(KeyIndex index) {
     modifiers_.track(index);

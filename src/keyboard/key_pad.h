@@ -63,6 +63,10 @@ signals:
 
 private:
     void showModifierMarks();
+    // What a click on the key would send now, the modifiers left as they are.
+    std::string outputOfClick(KeyIndex index) const;
+    // Hands the focus back, sends, and tells what went out; nothing for an empty output.
+    void send(const std::string& output);
 
     KeySender* sender_;
     Activation* activation_;

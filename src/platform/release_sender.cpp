@@ -80,6 +80,8 @@ public:
         settled_.wait_for(lock, kLongestReleaseWait, [this] { return state_ != State::Armed; });
     }
 
+    std::uint8_t xinputOpcode() const override { return xinputOpcode_; }
+
     bool stop() override {
         // Waits for a send in progress: the caller's keys must follow ours.
         const std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 // pressed meanwhile), no pointer motion since it, and the keyboard's keymap,
 // Caps Lock and layout as they were when the plan was made. Anything else
 // leaves the click to the GUI thread, which then sends as it always did.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     // of the release does not take the processor from the X server just as it
     // types the keys.
     virtual void awaitRelease() = 0;
+    // The server's XInput request code, the same on every connection: it
+    // tells XInput events apart on Qt's connection too.
+    virtual std::uint8_t xinputOpcode() const = 0;
 };
 
 // Its own connection to `displayName`; nullptr when the server lacks XInput

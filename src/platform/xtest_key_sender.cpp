@@ -316,7 +316,7 @@ private:
 // otherwise compete for the processor with the X server typing our keys.
 class ReleaseWait final : public QAbstractNativeEventFilter {
 public:
-    ReleaseWait(std::uint8_t xinputOpcode, ReleaseSender& sender) : xinputOpcode_(xinputOpcode), sender_(sender) {}
+    explicit ReleaseWait(ReleaseSender& sender) : xinputOpcode_(sender.xinputOpcode()), sender_(sender) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
@@ -454,9 +454,8 @@ public:
         auto* app = QCoreApplication::instance();
         if (app == nullptr) return;
         app->installNativeEventFilter(&watcher_);
-        int xinputOpcode = 0, firstEvent = 0, firstError = 0;
-        if (releaseSender_ && XQueryExtension(display, "XInputExtension", &xinputOpcode, &firstEvent, &firstError)) {
-            releaseWait_.emplace(static_cast<std::uint8_t>(xinputOpcode), *releaseSender_);
+        if (releaseSender_) {
+            releaseWait_.emplace(*releaseSender_);
             app->installNativeEventFilter(&*releaseWait_);
         }
     }
