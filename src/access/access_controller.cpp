@@ -67,7 +67,7 @@ void AccessController::buildTiming(TimeSource& time, AutoRepeatSource& rates) {
     hover_->setEnabled(hoverToType_);
     hover_->setLocked(lockedOption_->isChecked());
     repeat_ = std::make_unique<KeyRepeat>(time, rates, [this](KeyIndex key) {
-        if (keys_) keys_->sendRepeat(key);
+        return keys_ == nullptr || keys_->sendRepeat(key);
     });
     repeat_->setEnabled(repeating);
 }

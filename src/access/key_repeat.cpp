@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-KeyRepeat::KeyRepeat(TimeSource& time, AutoRepeatSource& rates, std::function<void(KeyIndex)> repeatKeystroke)
+KeyRepeat::KeyRepeat(TimeSource& time, AutoRepeatSource& rates, std::function<bool(KeyIndex)> repeatKeystroke)
     : rates_(rates), repeatKeystroke_(std::move(repeatKeystroke)), timer_(time.makeTimer([this] { onTimeout(); })) {}
 
 KeyRepeat::~KeyRepeat() { cancel(); }
@@ -40,10 +40,17 @@ bool KeyRepeat::isRunning() const { return timer_->isActive(); }
 
 void KeyRepeat::onTimeout() {
     if (!repeated_) {
+        // The press already ended as a click (its keys went out at the
+        // release, before this timer could be stopped): no run at all.
+        if (repeatKeystroke_ && !repeatKeystroke_(key_)) {
+            timer_->stop();
+            return;
+        }
         repeated_ = true;
         // From now on one per interval; the timer keeps its own beat, so a
         // slow keystroke does not stretch the rate.
         timer_->start(rate_.interval);
+        return;
     }
     if (repeatKeystroke_) repeatKeystroke_(key_);
 }

@@ -21,8 +21,9 @@ public:
     };
 
     // `repeatKeystroke` sends one keystroke of `key` (with the armed
-    // modifiers, which stay armed until the release).
-    KeyRepeat(TimeSource& time, AutoRepeatSource& rates, std::function<void(KeyIndex key)> repeatKeystroke);
+    // modifiers, which stay armed until the release); it returns false when
+    // the press turned out to be over already, and then no run starts.
+    KeyRepeat(TimeSource& time, AutoRepeatSource& rates, std::function<bool(KeyIndex key)> repeatKeystroke);
     // Stops any run: nothing may stay repeating after the program ends.
     ~KeyRepeat();
     KeyRepeat(const KeyRepeat&) = delete;
@@ -54,7 +55,7 @@ private:
     void onTimeout();
 
     AutoRepeatSource& rates_;
-    std::function<void(KeyIndex)> repeatKeystroke_;
+    std::function<bool(KeyIndex)> repeatKeystroke_;
     std::unique_ptr<Timer> timer_;
     AutoRepeatRate rate_;
     KeyIndex key_ = -1;

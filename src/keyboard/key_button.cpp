@@ -30,13 +30,23 @@ KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
     setAccessibleName(arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
     if (key.font == KeyFont::Small) setFont(smallKeyFont());
     connect(this, &QPushButton::clicked, this, [this] {
-        if (!std::exchange(clickAlreadySent_, false)) emit keyClicked(index_);
+        if (!std::exchange(clickedByPress_, false)) emit keyClicked(index_);
     });
 }
 
 void KeyButton::mousePressEvent(QMouseEvent* event) {
     QPushButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && isDown()) emit keyPressed(index_);
+    if (event->button() != Qt::LeftButton || !isDown()) return;
+    // Where the press was in the top-level's own pixels, as the X server
+    // will tell where the pointer is at the release.
+    const QWidget* top = window();
+    const QPointF native = event->scenePosition() * top->devicePixelRatioF();
+    ClickPress press;
+    press.time = static_cast<std::uint32_t>(event->timestamp());
+    press.window = static_cast<std::uint32_t>(top->internalWinId());
+    press.x = qRound(native.x());
+    press.y = qRound(native.y());
+    emit keyPressed(index_, press);
 }
 
 void KeyButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -44,12 +54,22 @@ void KeyButton::mouseReleaseEvent(QMouseEvent* event) {
     // the repaint waits on the X server, and the user waits on the keystroke.
     const bool completesClick = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
     if (completesClick) {
-        clickAlreadySent_ = true;
-        emit keyClicked(index_);
+        clickedByPress_ = true;
+        emit pressClicked(index_);
     }
     QPushButton::mouseReleaseEvent(event);
-    clickAlreadySent_ = false;
+    clickedByPress_ = false;
     if (event->button() == Qt::LeftButton) emit pressEnded(index_);
+}
+
+void KeyButton::hideEvent(QHideEvent* event) {
+    if (isDown()) emit pressDisturbed(index_);
+    QPushButton::hideEvent(event);
+}
+
+void KeyButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && isDown()) emit pressDisturbed(index_);
+    QPushButton::changeEvent(event);
 }
 
 void KeyButton::setBold(bool bold) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "keyboard/key_table.h"
+#include "platform/early_click_rule.h"
 
 namespace quorvane {
 
@@ -22,16 +23,22 @@ public:
     void setDwellFraction(double fraction);
 
 signals:
-    // A completed click, by the mouse or by click().
+    // A click by click() (hover, scanning, accessibility).
     void keyClicked(KeyIndex index);
+    // The left button went down on the key, and up again on it: a click.
+    void pressClicked(KeyIndex index);
     // The left button went down on the key, and up again (clicking or not).
-    void keyPressed(KeyIndex index);
+    void keyPressed(KeyIndex index, const ClickPress& press);
     void pressEnded(KeyIndex index);
+    // The key was hidden or disabled while held: its click is not sure any more.
+    void pressDisturbed(KeyIndex index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void paintArrow(QPainter& painter) const;
@@ -39,7 +46,7 @@ private:
     KeyIndex index_;
     QString caption_;
     Arrow arrow_;
-    bool clickAlreadySent_ = false;
+    bool clickedByPress_ = false;
     double dwellFraction_ = 0;
 };
 

@@ -21,6 +21,8 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
         // Built draggable; the start steps lock the keys once the saved layout is in place.
         controls_[key.index].setDragMode(DragMode::Automatic);
         connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
+        connect(button, &KeyButton::pressClicked, this, &KeyPad::onPressClicked);
+        connect(button, &KeyButton::pressDisturbed, this, &KeyPad::onPressDisturbed);
         connect(button, &KeyButton::keyPressed, this, &KeyPad::onKeyPressed);
         connect(button, &KeyButton::pressEnded, this, &KeyPad::onPressEnded);
     }
@@ -38,9 +40,18 @@ void KeyPad::showModifierMarks() {
 }
 
 void KeyPad::onKeyClicked(KeyIndex index) {
+    // It may change what a key held meanwhile would send (a modifier
+    // chosen by scanning): that key's click is the window's to send.
+    if (sender_) sender_->callOffEarlyClick();
+    click(index, false);
+}
+
+void KeyPad::onPressClicked(KeyIndex index) { click(index, true); }
+
+void KeyPad::click(KeyIndex index, bool completesPress) {
     modifiers_.track(index);
     showModifierMarks();
-    send(buildOutput(modifiers_, index));
+    send(buildOutput(modifiers_, index), completesPress);
 }
 
 std::string KeyPad::outputOfClick(KeyIndex index) const {
@@ -49,26 +60,40 @@ std::string KeyPad::outputOfClick(KeyIndex index) const {
     return buildOutput(afterClick, index);
 }
 
-void KeyPad::send(const std::string& output) {
+void KeyPad::send(const std::string& output, bool completesPress) {
     if (output.empty()) return;
     if (activation_) activation_->handBack(window_);
-    if (sender_) sender_->sendKeys(output, true);
+    if (sender_) {
+        if (completesPress) {
+            sender_->sendClick(output);
+        } else {
+            sender_->sendKeys(output, true);
+        }
+    }
     emit keysSent(output);
 }
 
-void KeyPad::onKeyPressed(KeyIndex index) {
+void KeyPad::onKeyPressed(KeyIndex index, const ClickPress& press) {
     // Keys sent early would land in our own window while it holds the focus.
     if (!sender_ || (activation_ && activation_->mayHandBack())) return;
     // The click itself still updates the modifiers.
     const std::string output = outputOfClick(index);
-    if (!output.empty()) sender_->expectClick(output);
+    if (!output.empty()) sender_->expectClick(output, press);
 }
 
 void KeyPad::onPressEnded() {
     if (sender_) sender_->forgetExpectedClick();
 }
 
-void KeyPad::sendRepeat(KeyIndex index) { send(outputOfClick(index)); }
+void KeyPad::onPressDisturbed() {
+    if (sender_) sender_->callOffEarlyClick();
+}
+
+bool KeyPad::sendRepeat(KeyIndex index) {
+    if (sender_ && sender_->clickWentOutEarly()) return false;
+    send(outputOfClick(index), false);
+    return true;
+}
 
 void KeyPad::finishRepeat(KeyIndex index) {
     modifiers_.track(index);

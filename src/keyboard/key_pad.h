@@ -9,6 +9,7 @@
 
 #include "keyboard/key_table.h"
 #include "keyboard/modifiers.h"
+#include "platform/early_click_rule.h"
 #include "platform/forms.h"
 
 class QWidget;
@@ -42,8 +43,10 @@ public:
     const ModifierState& modifiers() const { return modifiers_; }
 
     // A held key's repeat keystroke: the key's output with the armed
-    // modifiers, which stay armed for the next repeat.
-    void sendRepeat(KeyIndex index);
+    // modifiers, which stay armed for the next repeat. False, sending
+    // nothing, when the key's click already went out at the button's
+    // release: the key is up and must not start repeating.
+    bool sendRepeat(KeyIndex index);
     // The held key was released after repeating: the modifiers are disarmed
     // as after a click, and nothing more is sent.
     void finishRepeat(KeyIndex index);
@@ -51,10 +54,15 @@ public:
     void setTwipsPerPixel(TwipsPerPixel tpp);
 
 public slots:
+    // A click that does not complete a press of the pointer: scanning,
+    // hover, accessibility.
     void onKeyClicked(KeyIndex index);
+    // The pointer went down on the key and up again on it.
+    void onPressClicked(KeyIndex index);
     // The key's click may then be sent the moment the button comes up.
-    void onKeyPressed(KeyIndex index);
+    void onKeyPressed(KeyIndex index, const ClickPress& press);
     void onPressEnded();
+    void onPressDisturbed();
 
 signals:
     // After a click's keystrokes went out, with what was sent; whatever
@@ -65,8 +73,11 @@ private:
     void showModifierMarks();
     // What a click on the key would send now, the modifiers left as they are.
     std::string outputOfClick(KeyIndex index) const;
-    // Hands the focus back, sends, and tells what went out; nothing for an empty output.
-    void send(const std::string& output);
+    // Tracks the modifiers for a click on the key and sends its output.
+    void click(KeyIndex index, bool completesPress);
+    // Hands the focus back, sends, and tells what went out; nothing for an
+    // empty output. A press's own click may find its keys already sent.
+    void send(const std::string& output, bool completesPress);
 
     KeySender* sender_;
     Activation* activation_;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/early_click_rule.h"
+
 namespace quorvane {
 
 class KeySender {
@@ -12,12 +14,22 @@ public:
     // With wait set, returns only after the X server has processed every event.
     virtual void sendKeys(std::string_view text, bool wait) = 0;
 
-    // The pointer button is down on a key whose click would send `text`: a
-    // sender may send it the moment the button is released, ahead of the
-    // click's own sendKeys, which then sends nothing. Senders that cannot
-    // ignore it.
-    virtual void expectClick(std::string_view /*text*/) {}
-    // The press ended without a click, or something else happened meanwhile.
+    // The pointer button is down on a key, from `press`, and the key's click
+    // would send `text`: a sender may send it the moment the button is
+    // released, when nothing could have changed what the click does, ahead
+    // of the click's own sendClick. Senders that cannot ignore it.
+    virtual void expectClick(std::string_view /*text*/, const ClickPress& /*press*/) {}
+    // Sends the click that completes the press announced by expectClick:
+    // nothing when exactly that text already went out at the release.
+    virtual void sendClick(std::string_view text) { sendKeys(text, true); }
+    // Something changed what the held key's click would do (a modifier
+    // armed by scanning, the key hidden): it is the window's to send. A
+    // click that went out already is kept for sendClick to find.
+    virtual void callOffEarlyClick() {}
+    // Whether the held key's click already went out early: the button was
+    // up by then, so the key must not start repeating.
+    virtual bool clickWentOutEarly() { return false; }
+    // The press ended, clicking or not.
     virtual void forgetExpectedClick() {}
 };
 

@@ -35,17 +35,28 @@ struct ConnectionDeleter {
 };
 using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 
+using Stage = EarlyClickRule::Stage;
+
 // Raw events reach the root's listeners even while a client holds the
 // pointer grabbed, as the button's own press does: from XInput 2.1 on.
 constexpr std::uint16_t kXInputMajor = 2;
 constexpr std::uint16_t kXInputMinor = 2;
+// Buttons for the click itself, keys because the window may act on any of
+// them (a scanning switch, say) before it reads the release. No motion:
+// where the pointer is at the release is asked of the server, which also
+// knows of warps, and motion would wake the thread all day long.
+constexpr std::uint32_t kRawEvents = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                                     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                                     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
 constexpr std::uint16_t kXkbEvents =
     XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
 constexpr std::uint16_t kXkbEventsInFull = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
 constexpr std::uint16_t kWatchedStateParts = XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_STATE;
 constexpr std::uint16_t kAllMapParts = 0xff;
-// The thread reads a release within a fraction of this; past it the GUI goes on regardless.
-constexpr std::chrono::milliseconds kLongestReleaseWait{3};
+// The thread deals with a release within a fraction of this; past it the GUI goes on regardless.
+constexpr std::chrono::milliseconds kLongestReleaseWait{5};
+
+bool emulated(std::uint32_t flags) { return (flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED) != 0; }
 
 class XcbReleaseSender final : public ReleaseSender {
 public:
@@ -54,8 +65,8 @@ public:
         : connection_(std::move(connection)),
           xinputOpcode_(xinputOpcode),
           xkbEventBase_(xkbEventBase),
-          wakeFd_(wakeFd),
-          locks_(locks) {
+          wakeFd_(wakeFd) {
+        rule_.setLocks(locks);
         thread_ = std::thread([this] { run(); });
     }
 
@@ -66,85 +77,80 @@ public:
         ::close(wakeFd_);
     }
 
-    void arm(const KeyPlan& plan) override {
+    void arm(const KeyPlan& plan, const ClickPress& press) override {
         const std::lock_guard lock(mutex_);
-        // Assigning into the kept plan reuses its storage: a press allocates nothing.
+        if (plan.actions.empty() || !rule_.arm(press, plan.locks)) return;
+        // Assigning into the kept plan reuses its storage: a press allocates
+        // nothing. The thread reads it only from Sending on, when arm refuses.
         plan_.actions.assign(plan.actions.begin(), plan.actions.end());
         plan_.locks = plan.locks;
-        armedPress_ = pressCount_;
-        state_ = plan_.actions.empty() ? State::Idle : State::Armed;
     }
 
     void awaitRelease() override {
         std::unique_lock lock(mutex_);
-        settled_.wait_for(lock, kLongestReleaseWait, [this] { return state_ != State::Armed; });
+        settled_.wait_for(lock, kLongestReleaseWait, [this] { return !undecided(); });
     }
 
     std::uint8_t xinputOpcode() const override { return xinputOpcode_; }
 
     bool stop() override {
-        // Waits for a send in progress: the caller's keys must follow ours.
-        const std::lock_guard lock(mutex_);
-        const bool sent = state_ == State::Sent;
-        state_ = State::Idle;
-        return sent;
+        std::unique_lock lock(mutex_);
+        // The caller's keys must follow ours, never overtake them.
+        settled_.wait(lock, [this] { return rule_.stage() != Stage::Sending; });
+        return rule_.collect();
     }
 
 private:
-    enum class State { Idle, Armed, Sent };
+    bool undecided() const {
+        const Stage stage = rule_.stage();
+        return stage == Stage::Armed || stage == Stage::Checking || stage == Stage::Sending;
+    }
 
     void run() {
         std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
         while (xcb_connection_has_error(connection_.get()) == 0) {
             while (auto* event = xcb_poll_for_event(connection_.get())) {
-                handle(*event);
+                const bool check = handle(*event);
                 std::free(event);
+                if (check) checkAndSend();
             }
             if (::poll(fds.data(), fds.size(), -1) < 0) continue;
             if ((fds[1].revents & POLLIN) != 0) return;
         }
         // The server went away: nothing armed can go out any more.
         const std::lock_guard lock(mutex_);
-        state_ = State::Idle;
+        if (rule_.stage() != Stage::Sent) rule_.collect();
         settled_.notify_all();
     }
 
-    void handle(const xcb_generic_event_t& event) {
+    // Feeds one event to the rule; true when the pointer is to be checked.
+    bool handle(const xcb_generic_event_t& event) {
         const int type = event.response_type & 0x7f;
         const std::lock_guard lock(mutex_);
+        const Stage before = rule_.stage();
+        bool check = false;
         if (type == XCB_GE_GENERIC) {
             const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
-            if (generic.extension == xinputOpcode_) pointerEvent(generic.event_type);
+            if (generic.extension == xinputOpcode_) check = inputEvent(event, generic.event_type);
         } else if (type == XCB_MAPPING_NOTIFY) {
-            keyboardChanged();
+            rule_.keymapChanged();
         } else if (type == xkbEventBase_) {
             xkbEvent(event);
         }
+        if (rule_.stage() != before && !undecided()) settled_.notify_all();
+        return check;
     }
 
-    void pointerEvent(std::uint16_t kind) {
+    bool inputEvent(const xcb_generic_event_t& event, std::uint16_t kind) {
+        // Press and release share their layout.
+        const auto& raw = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event);
         switch (kind) {
-        case XCB_INPUT_RAW_BUTTON_PRESS:
-            ++pressCount_;
-            ++buttonsDown_;
-            movedSincePress_ = false;
-            break;
-        case XCB_INPUT_RAW_MOTION:
-            movedSincePress_ = true;
-            break;
+        case XCB_INPUT_RAW_BUTTON_PRESS: rule_.buttonPressed(raw.time, emulated(raw.flags)); return false;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
-            if (buttonsDown_ > 0) --buttonsDown_;
-            if (state_ == State::Armed && armedPress_ == pressCount_ && buttonsDown_ == 0 && !movedSincePress_ &&
-                plan_.locks == locks_) {
-                send();
-                state_ = State::Sent;
-            } else {
-                state_ = State::Idle;
-            }
-            settled_.notify_all();
-            break;
-        default:
-            break;
+            return rule_.buttonReleased(emulated(raw.flags)) == EarlyClickRule::AtRelease::CheckPointer;
+        case XCB_INPUT_RAW_KEY_PRESS:
+        case XCB_INPUT_RAW_KEY_RELEASE: rule_.keyboardActivity(); return false;
+        default: return false;
         }
     }
 
@@ -153,22 +159,55 @@ private:
         switch (event.pad0) {
         case XCB_XKB_STATE_NOTIFY: {
             const auto& notify = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
-            locks_ = KeyboardLocks{notify.lockedMods, notify.group};
+            rule_.locksChanged(KeyboardLocks{notify.lockedMods, notify.group});
             break;
         }
         case XCB_XKB_MAP_NOTIFY:
-        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-            keyboardChanged();
-            break;
-        default:
-            break;
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY: rule_.keymapChanged(); break;
+        default: break;
         }
     }
 
-    // The plan names keycodes of the keymap it was made with.
-    void keyboardChanged() {
-        if (state_ == State::Armed) state_ = State::Idle;
+    // Asks where the pointer is in the armed window and whether that window
+    // is shown, then sends if the rule agrees. The lock is not held while
+    // the server answers: the GUI may call the click off meanwhile.
+    void checkAndSend() {
+        std::uint32_t window = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            window = rule_.armedPress().window;
+        }
+        const PointerCheck check = askPointer(window);
+        {
+            const std::lock_guard lock(mutex_);
+            const bool go = rule_.pointerChecked(check);
+            if (!go) {
+                settled_.notify_all();
+                return;
+            }
+        }
+        send();
+        const std::lock_guard lock(mutex_);
+        rule_.sent();
         settled_.notify_all();
+    }
+
+    PointerCheck askPointer(std::uint32_t window) {
+        xcb_connection_t* connection = connection_.get();
+        // Both questions in one round trip.
+        const auto pointerCookie = xcb_query_pointer(connection, window);
+        const auto attributesCookie = xcb_get_window_attributes(connection, window);
+        XcbReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection, pointerCookie, nullptr));
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+        PointerCheck check;
+        if (!pointer || !attributes) return check;
+        check.answered = true;
+        check.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        check.sameScreen = pointer->same_screen != 0;
+        check.x = pointer->win_x;
+        check.y = pointer->win_y;
+        return check;
     }
 
     void send() {
@@ -201,15 +240,10 @@ private:
     std::thread thread_;
 
     std::mutex mutex_;
-    std::condition_variable settled_;  // the release was dealt with
-    // Guarded by mutex_:
-    State state_ = State::Idle;
+    std::condition_variable settled_;  // the release was dealt with, or a send finished
+    // Guarded by mutex_, but for plan_ while the rule is Sending (see arm).
+    EarlyClickRule rule_;
     KeyPlan plan_;
-    std::uint64_t pressCount_ = 0;
-    std::uint64_t armedPress_ = 0;
-    int buttonsDown_ = 0;
-    bool movedSincePress_ = false;
-    KeyboardLocks locks_;
 };
 
 bool present(xcb_connection_t* connection, xcb_extension_t* extension) {
@@ -239,9 +273,7 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-           XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-               XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, kRawEvents};
     xcb_input_xi_select_events(c, screen->root, 1, &mask.head);
     // Only the lock and layout parts of the state: a pointer button's own
     // state change must not wake the thread as the button goes up.

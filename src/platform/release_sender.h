@@ -5,15 +5,13 @@
 // thread; waiting for that handoff is most of a click's delay. The GUI still
 // handles every click; it only finds the keys already sent.
 //
-// A plan armed at the press goes out only when the release cannot mean
-// anything but a click on the same key: the same press (no other button
-// pressed meanwhile), no pointer motion since it, and the keyboard's keymap,
-// Caps Lock and layout as they were when the plan was made. Anything else
-// leaves the click to the GUI thread, which then sends as it always did.
+// Whether a release may go out early is EarlyClickRule's to say; this class
+// feeds it the server's events and does what it decides.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/early_click_rule.h"
 #include "platform/key_plan.h"
 
 namespace quorvane {
@@ -22,10 +20,12 @@ class ReleaseSender {
 public:
     virtual ~ReleaseSender() = default;
 
-    // The plan to send at the release of the button now down.
-    virtual void arm(const KeyPlan& plan) = 0;
-    // Disarms; true when the armed plan went out already. After it returns
-    // nothing more goes out from the thread until the next arm.
+    // The plan to send at the release of `press`, the button now down. Does
+    // nothing when that press is over or something has happened since it.
+    virtual void arm(const KeyPlan& plan, const ClickPress& press) = 0;
+    // Disarms; true when the armed plan went out already. A send in progress
+    // is waited for, so whatever the caller sends next follows it. After it
+    // returns nothing more goes out from the thread until the next arm.
     virtual bool stop() = 0;
     // For the GUI thread on reading a button's release: while a plan is
     // armed, waits until the thread has dealt with that release (sent or held

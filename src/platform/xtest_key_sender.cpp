@@ -462,11 +462,56 @@ public:
 
     void sendKeys(std::string_view text, bool wait) override {
         // Whatever goes out now follows, never overtakes, an early click.
-        if (releaseSender_ && releaseSender_->stop()) expectedClickSent_ = true;
-        if (expectedClickSent_ && text == expectedClick_) {
-            forgetExpectedClick();
-            return;
+        callOffEarlyClick();
+        send(text, wait);
+    }
+
+    void sendClick(std::string_view text) override {
+        callOffEarlyClick();
+        const bool sentEarly = std::exchange(expectedClickSent_, false);
+        const bool same = text == expectedClick_;
+        expectedClick_.clear();
+        if (sentEarly && same) return;
+        // Cannot happen by design; said aloud, never with what was typed.
+        if (sentEarly) qWarning("quorvane: a click went out early with other keys than the window's click");
+        send(text, true);
+    }
+
+    void expectClick(std::string_view text, const ClickPress& press) override {
+        forgetExpectedClick();
+        if (!releaseSender_ || text.empty()) return;
+        // Only a plan that needs nothing of the server at the release goes
+        // early: no keymap change, no locking key, a known lock state.
+        if (!watcher_.lockState()) return;
+        plan_.clear();
+        parseKeySequence(text, strokes_);
+        for (const KeyStroke& stroke : strokes_) {
+            if (!planStroke(stroke, Binding::Refused)) return;
         }
+        expectedClick_.assign(text);
+        releaseSender_->arm(plan_, press);
+    }
+
+    void callOffEarlyClick() override {
+        if (releaseSender_ && releaseSender_->stop()) expectedClickSent_ = true;
+    }
+
+    bool clickWentOutEarly() override {
+        callOffEarlyClick();
+        return expectedClickSent_;
+    }
+
+    void forgetExpectedClick() override {
+        callOffEarlyClick();
+        if (expectedClickSent_) qWarning("quorvane: a click went out early that the window did not click");
+        expectedClickSent_ = false;
+        expectedClick_.clear();
+    }
+
+private:
+    enum class Binding { Allowed, Refused };
+
+    void send(std::string_view text, bool wait) {
         parseKeySequence(text, strokes_);
         // Stroke by stroke: a locking key's effect is asked of the server
         // before the next stroke is planned.
@@ -481,30 +526,6 @@ public:
             XFlush(display_);
         }
     }
-
-    void expectClick(std::string_view text) override {
-        forgetExpectedClick();
-        if (!releaseSender_ || text.empty()) return;
-        // Only a plan that needs nothing of the server at the release goes
-        // early: no keymap change, no locking key, a known lock state.
-        if (!watcher_.lockState()) return;
-        plan_.clear();
-        parseKeySequence(text, strokes_);
-        for (const KeyStroke& stroke : strokes_) {
-            if (!planStroke(stroke, Binding::Refused)) return;
-        }
-        expectedClick_.assign(text);
-        releaseSender_->arm(plan_);
-    }
-
-    void forgetExpectedClick() override {
-        if (releaseSender_) releaseSender_->stop();
-        expectedClickSent_ = false;
-        expectedClick_.clear();
-    }
-
-private:
-    enum class Binding { Allowed, Refused };
 
     KeyboardLocks lockState() {
         if (const auto& known = watcher_.lockState()) return *known;
@@ -625,10 +646,9 @@ std::unique_ptr<KeySender> makeXTestKeySender() {
     int xkbOpcode = 0, xkbEvent = 0, xkbError = 0;
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return nullptr;
-    // QUORVANE_EARLY_KEYS=0 leaves every click to the GUI thread: for
-    // comparing the two paths, and a way out should a server misreport.
     std::unique_ptr<ReleaseSender> releaseSender;
-    if (qgetenv("QUORVANE_EARLY_KEYS") != "0") releaseSender = startReleaseSender(XDisplayString(display));
+    if (earlyKeysWanted(qgetenv("QUORVANE_EARLY_KEYS").toStdString()))
+        releaseSender = startReleaseSender(XDisplayString(display));
     return std::make_unique<XTestKeySender>(display, xkbEvent, std::move(releaseSender));
 }
 

@@ -16,14 +16,19 @@ e2e_focus_window "$E2E_TERMINAL_WINDOW"
 
 expected="click sent
 moved held
+warped held
+warped-back sent
 armed-before-press held
+armed-for-an-earlier-press held
 stopped held
 caps-lock-changed held
+key-typed held
 second-button held
 keymap-changed held
+window-unmapped held
 click-again sent"
 [[ "$(cat "$E2E_TMP/cases")" == "$expected" ]] \
     || e2e_fail "cases came out as: $(cat "$E2E_TMP/cases")"
-# Only the two clicks typed, each exactly once.
-e2e_expect_terminal_text "ah"
+# Only the three clicks typed, each exactly once.
+e2e_expect_terminal_text "aih"
 echo "PASS"

@@ -1,9 +1,9 @@
 // Drives the early click path on a real X server: for each case it presses
 // the pointer button through XTest (over a window of its own that takes no
-// focus), arms a plan typing one letter as the keyboard does at a key's
-// press, does what the case names, releases the button and prints whether
-// the letter went out early. The letters that did arrive in the focused
-// terminal.
+// focus), arms a plan typing one letter for that press as the keyboard does
+// at a key's press, does what the case names, releases the button and prints
+// whether the letter went out early. The letters that did arrive in the
+// focused terminal.
 //
 //   quorvane_release_sender_tool
 // Prints "<case> sent" or "<case> held" per case, or "unavailable".
@@ -45,12 +45,30 @@ void button(Display* display, unsigned number, bool down) {
     settle();
 }
 
+// The server's time of the latest press on `window`, as the keyboard's
+// window reads it from its press event.
+std::uint32_t lastPressTime(Display* display, Window window) {
+    std::uint32_t time = 0;
+    XEvent event;
+    while (XCheckWindowEvent(display, window, ButtonPressMask | ButtonReleaseMask, &event)) {
+        if (event.type == ButtonPress) time = static_cast<std::uint32_t>(event.xbutton.time);
+    }
+    return time;
+}
+
+void warp(Display* display, Window window, int x, int y) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+}
+
+enum class Arming { AtThePress, BeforeThePress, ForAnEarlierPress };
+
 struct Case {
     const char* name;
     KeySym letter;
     // Runs between the press and the release, after the plan is armed.
-    std::function<void(Display*, ReleaseSender&)> meanwhile;
-    bool armBeforePress = false;
+    std::function<void(Display*, Window, ReleaseSender&)> meanwhile;
+    Arming arming = Arming::AtThePress;
 };
 
 }  // namespace
@@ -69,9 +87,10 @@ int main() {
     attributes.override_redirect = True;
     // The window manager must not see the presses either (its root menu is on a button).
     attributes.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    const Window target = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, CopyFromParent,
-                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWDontPropagate,
-                                        &attributes);
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
+    const Window target =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect | CWDontPropagate | CWEventMask, &attributes);
     XMapRaised(display, target);
     XTestFakeMotionEvent(display, DefaultScreen(display), 50, 50, CurrentTime);
     XSync(display, False);
@@ -83,50 +102,80 @@ int main() {
         return max;
     }();
 
+    const auto nothingMeanwhile = [](Display*, Window, ReleaseSender&) {};
     const Case cases[] = {
-        {"click", XK_a, [](Display*, ReleaseSender&) {}},
+        {"click", XK_a, nothingMeanwhile},
         {"moved", XK_b,
-         [](Display* d, ReleaseSender&) {
+         [](Display* d, Window, ReleaseSender&) {
              XTestFakeMotionEvent(d, DefaultScreen(d), 52, 50, CurrentTime);
              XSync(d, False);
          }},
-        {"armed-before-press", XK_c, [](Display*, ReleaseSender&) {}, true},
-        {"stopped", XK_d, [](Display*, ReleaseSender& s) { s.stop(); }},
+        {"warped", XK_c, [](Display* d, Window w, ReleaseSender&) { warp(d, w, 60, 50); }},
+        {"warped-back", XK_i,
+         [](Display* d, Window w, ReleaseSender&) {
+             warp(d, w, 60, 50);
+             warp(d, w, 50, 50);
+         }},
+        {"armed-before-press", XK_c, nothingMeanwhile, Arming::BeforeThePress},
+        {"armed-for-an-earlier-press", XK_c, nothingMeanwhile, Arming::ForAnEarlierPress},
+        {"stopped", XK_d, [](Display*, Window, ReleaseSender& s) { s.stop(); }},
         {"caps-lock-changed", XK_e,
-         [](Display* d, ReleaseSender&) {
+         [](Display* d, Window, ReleaseSender&) {
              XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
              XSync(d, False);
          }},
+        {"key-typed", XK_e,
+         [](Display* d, Window, ReleaseSender&) {
+             const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+             XTestFakeKeyEvent(d, shift, True, CurrentTime);
+             XTestFakeKeyEvent(d, shift, False, CurrentTime);
+             XSync(d, False);
+         }},
         {"second-button", XK_f,
-         [](Display* d, ReleaseSender&) {
+         [](Display* d, Window, ReleaseSender&) {
              XTestFakeButtonEvent(d, 3, True, CurrentTime);
              XTestFakeButtonEvent(d, 3, False, CurrentTime);
              XSync(d, False);
          }},
         {"keymap-changed", XK_g,
-         [spareKeycode](Display* d, ReleaseSender&) {
+         [spareKeycode](Display* d, Window, ReleaseSender&) {
              KeySym symbol = XK_F35;
              XChangeKeyboardMapping(d, spareKeycode, 1, &symbol, 1);
              XSync(d, False);
          }},
-        {"click-again", XK_h, [](Display*, ReleaseSender&) {}},
+        {"window-unmapped", XK_g,
+         [](Display* d, Window w, ReleaseSender&) {
+             XUnmapWindow(d, w);
+             XSync(d, False);
+         }},
+        {"click-again", XK_h, nothingMeanwhile},
     };
 
+    std::uint32_t previousPress = 0;
     for (const Case& c : cases) {
         const KeyPlan plan = planFor(display, c.letter);
-        if (c.armBeforePress) sender->arm(plan);
+        ClickPress press{0, static_cast<std::uint32_t>(target), 50, 50};
+        if (c.arming == Arming::BeforeThePress) {
+            press.time = previousPress;
+            sender->arm(plan, press);
+        }
         button(display, 1, true);
-        if (!c.armBeforePress) sender->arm(plan);
-        c.meanwhile(display, *sender);
+        press.time = lastPressTime(display, target);
+        if (c.arming == Arming::AtThePress) sender->arm(plan, press);
+        if (c.arming == Arming::ForAnEarlierPress) sender->arm(plan, ClickPress{previousPress, press.window, 50, 50});
+        previousPress = press.time;
+        c.meanwhile(display, target, *sender);
         settle();
         button(display, 1, false);
         std::printf("%s %s\n", c.name, sender->stop() ? "sent" : "held");
         std::fflush(stdout);
         // Undo what the case changed, before the next one plans.
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+        XMapRaised(display, target);
         XTestFakeMotionEvent(display, DefaultScreen(display), 50, 50, CurrentTime);
         XSync(display, False);
         settle();
+        lastPressTime(display, target);
     }
     KeySym nothing = NoSymbol;
     XChangeKeyboardMapping(display, spareKeycode, 1, &nothing, 1);

@@ -7,12 +7,17 @@
 //   pixel X Y            the screen's colour at X,Y as "#rrggbb"
 //   selection-owner NAME the owner window of the selection NAME (decimal), or
 //                        "none" with exit status 1
+//   move X Y             moves the pointer to X,Y through XTest, in steps of
+//                        a few pixels as a hand would (xdotool warps, which
+//                        the server reports differently)
 // Exit status: 0 done, 1 X refused (no such window...), 2 bad use.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -138,8 +143,28 @@ int selectionOwner(Display* display, const char* name) {
     return 0;
 }
 
+int moveThroughXTest(Display* display, const char* xText, const char* yText) {
+    const int toX = std::atoi(xText);
+    const int toY = std::atoi(yText);
+    Window root = 0, child = 0;
+    int x = 0, y = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &winX, &winY, &mask);
+    constexpr int kStep = 4;
+    while (x != toX || y != toY) {
+        x += std::clamp(toX - x, -kStep, kStep);
+        y += std::clamp(toY - y, -kStep, kStep);
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+        XSync(display, False);
+    }
+    return 0;
+}
+
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s held-keys | shape WINDOW | root-colour #RRGGBB | pixel X Y | selection-owner NAME\n", program);
+    std::fprintf(stderr,
+                 "usage: %s held-keys | shape WINDOW | root-colour #RRGGBB | pixel X Y | selection-owner NAME | "
+                 "move X Y\n",
+                 program);
     return 2;
 }
 
@@ -159,5 +184,6 @@ int main(int argc, char** argv) {
     if (command == "root-colour" && argc == 3) return rootColour(display.get(), argv[2]);
     if (command == "pixel" && argc == 4) return pixel(display.get(), argv[2], argv[3]);
     if (command == "selection-owner" && argc == 3) return selectionOwner(display.get(), argv[2]);
+    if (command == "move" && argc == 4) return moveThroughXTest(display.get(), argv[2], argv[3]);
     return usage(argv[0]);
 }

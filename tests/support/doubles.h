@@ -29,13 +29,28 @@ public:
         sent.emplace_back(text);
         waited = waited && wait;
     }
-    void expectClick(std::string_view text) override { expected.emplace_back(text); }
+    void sendClick(std::string_view text) override {
+        sendKeys(text, true);
+        ++pressClicks;
+    }
+    void expectClick(std::string_view text, const ClickPress& press) override {
+        expected.emplace_back(text);
+        lastPress = press;
+    }
+    void callOffEarlyClick() override { ++calledOff; }
+    bool clickWentOutEarly() override { return clickSentEarly; }
     void forgetExpectedClick() override { ++forgotten; }
     std::vector<std::string> sent;
     bool waited = true;
+    // Of the texts sent, how many completed a press of the pointer.
+    int pressClicks = 0;
     // What presses announced their clicks would send, and how often that was called off.
     std::vector<std::string> expected;
+    ClickPress lastPress;
+    int calledOff = 0;
     int forgotten = 0;
+    // What clickWentOutEarly answers.
+    bool clickSentEarly = false;
 };
 
 class RecordingActivation final : public Activation {

@@ -36,8 +36,23 @@ protected:
     SetRates rates_;
     std::vector<KeyIndex> sent_;
     std::unique_ptr<KeyRepeat> repeat_ =
-        std::make_unique<KeyRepeat>(time_, rates_, [this](KeyIndex key) { sent_.push_back(key); });
+        std::make_unique<KeyRepeat>(time_, rates_, [this](KeyIndex key) {
+            if (pressAlreadyClicked_) return false;
+            sent_.push_back(key);
+            return true;
+        });
+    // The sender found the press's click already sent at the button's release.
+    bool pressAlreadyClicked_ = false;
 };
+
+TEST_F(KeyRepeatTest, APressWhoseClickWentOutAtTheReleaseNeverStartsARun) {
+    ASSERT_TRUE(repeat_->press(kKeyA));
+    pressAlreadyClicked_ = true;
+    time_.advance(rates_.rate.delay + rates_.rate.interval * 5);
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_FALSE(repeat_->isRunning()) << "the timer must not keep asking";
+    EXPECT_EQ(repeat_->release(), Outcome::Click) << "the click stands, and finds its keys sent";
+}
 
 TEST_F(KeyRepeatTest, FirstRepeatAfterTheServersDelayThenOnePerInterval) {
     for (const AutoRepeatRate rate : {AutoRepeatRate{true, 500ms, 30ms}, AutoRepeatRate{true, 660ms, 40ms},

@@ -53,7 +53,10 @@ TEST(AccessTiming, AHeldKeyRepeatsOnTheEventLoopAndStopsAtTheRelease) {
     FixedRate rate{{true, 200ms, 20ms}};
     std::vector<qint64> sentAt;
     QElapsedTimer since;
-    KeyRepeat repeat{time, rate, [&](KeyIndex) { sentAt.push_back(since.elapsed()); }};
+    KeyRepeat repeat{time, rate, [&](KeyIndex) {
+                         sentAt.push_back(since.elapsed());
+                         return true;
+                     }};
     since.start();
     ASSERT_TRUE(repeat.press(0));
     QTest::qWait(500);
