@@ -40,7 +40,7 @@ void KeyButton::mousePressEvent(QMouseEvent* event) {
     // Where the press was in the top-level's own pixels, as the X server
     // will tell where the pointer is at the release.
     const QWidget* top = window();
-    const QPointF native = event->scenePosition() * top->devicePixelRatioF();
+    const QPointF native = top->mapFromGlobal(event->globalPosition()) * top->devicePixelRatioF();
     ClickPress press;
     press.time = static_cast<std::uint32_t>(event->timestamp());
     press.window = static_cast<std::uint32_t>(top->internalWinId());

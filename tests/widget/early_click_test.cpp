@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -75,6 +76,55 @@ TEST(EarlyClick, APressAnnouncesWithoutDisarmingTheModifiersItsClickUses) {
     EXPECT_EQ(r.rig.sender.sent, Texts{"+{a}"});
     EXPECT_FALSE(r.form->keyPad().modifiers().shiftArmed);
     EXPECT_GE(r.rig.sender.forgotten, 1) << "the press is over";
+}
+
+TEST(EarlyClick, APressTellsWhereAndWhenItWasAndOnlyItsOwnReleaseFindsTheKeysSent) {
+    EarlyRig r;
+    ASSERT_TRUE(r.exposed);
+    const QPoint inKey = r.key(kA)->rect().center();
+    QTest::mousePress(r.key(kA), Qt::LeftButton, {}, inKey);
+    const QPoint inWindow = r.key(kA)->mapTo(r.form.get(), inKey);
+    EXPECT_EQ(r.rig.sender.lastPress.x, inWindow.x());
+    EXPECT_EQ(r.rig.sender.lastPress.y, inWindow.y());
+    EXPECT_NE(r.rig.sender.lastPress.window, 0u);
+    QTest::mouseRelease(r.key(kA), Qt::LeftButton, {}, inKey);
+    EXPECT_EQ(r.rig.sender.pressClicks, 1);
+    // A click by scanning or hover is not the press's: it never finds keys sent early.
+    r.key(kA)->click();
+    EXPECT_EQ(r.rig.sender.sent, (Texts{"{a}", "{a}"}));
+    EXPECT_EQ(r.rig.sender.pressClicks, 1);
+}
+
+TEST(EarlyClick, WhatChangesAHeldKeysClickCallsItsEarlyKeysOff) {
+    struct Change {
+        const char* what;
+        std::function<void(EarlyRig&)> apply;
+    };
+    const Change changes[] = {
+        {"a modifier chosen by scanning", [](EarlyRig& r) { r.form->keyPad().onKeyClicked(kShift); }},
+        {"a key clicked by hover", [](EarlyRig& r) { r.key(kCapsLock)->click(); }},
+        {"the held key hidden", [](EarlyRig& r) { r.key(kA)->hide(); }},
+        {"the held key disabled", [](EarlyRig& r) { r.key(kA)->setEnabled(false); }},
+    };
+    for (const Change& change : changes) {
+        EarlyRig r;
+        ASSERT_TRUE(r.exposed);
+        QTest::mousePress(r.key(kA), Qt::LeftButton, {}, r.key(kA)->rect().center());
+        const int before = r.rig.sender.calledOff;
+        change.apply(r);
+        EXPECT_GT(r.rig.sender.calledOff, before) << change.what;
+    }
+}
+
+TEST(EarlyClick, AHeldKeyWhoseClickWentOutEarlyDoesNotStartRepeating) {
+    EarlyRig r;
+    ASSERT_TRUE(r.exposed);
+    r.rig.sender.clickSentEarly = true;
+    EXPECT_FALSE(r.form->keyPad().sendRepeat(kA));
+    EXPECT_TRUE(r.rig.sender.sent.empty());
+    r.rig.sender.clickSentEarly = false;
+    EXPECT_TRUE(r.form->keyPad().sendRepeat(kA));
+    EXPECT_EQ(r.rig.sender.sent, Texts{"{a}"});
 }
 
 TEST(EarlyClick, AReleaseOffTheKeyCallsTheClickOff) {
