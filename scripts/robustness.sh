@@ -3,12 +3,14 @@
 #   1. the libFuzzer targets (tests/fuzz), built with clang in build-fuzz/ and
 #      run for a short, bounded time each;
 #   2. the unit, widget and robustness tests built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer in build-asan/, and run there.
+#      UndefinedBehaviorSanitizer in build-asan/, and run there;
+#   3. the program built with ThreadSanitizer in build-tsan/, clicked end to
+#      end on Xvfb (the early click cases, where two threads may send).
 # Prints a summary and exits non-zero when anything failed.
 #
 # Knobs (environment):
 #   FUZZ_SECONDS=20          time per fuzz target
-#   ROBUSTNESS_PARTS="fuzz asan"   run only some parts
+#   ROBUSTNESS_PARTS="fuzz asan tsan"   run only some parts
 #   ROBUSTNESS_JOBS=<n>      build jobs (default: all cores)
 set -uo pipefail
 
@@ -19,7 +21,8 @@ source "$root/scripts/setup.sh"
 fuzz_build="$root/build-fuzz"
 asan_build="$root/build-asan"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
-parts="${ROBUSTNESS_PARTS:-fuzz asan}"
+parts="${ROBUSTNESS_PARTS:-fuzz asan tsan}"
+tsan_build="$root/build-tsan"
 jobs="${ROBUSTNESS_JOBS:-$(nproc)}"
 fuzz_targets=(layout_records key_sequence key_selector size_value ini_store)
 asan_tests=(quorvane_unit_tests quorvane_widget_tests quorvane_robustness_tests)
@@ -135,11 +138,50 @@ run_asan() {
   done
 }
 
+run_tsan() {
+  section "The click cases end to end under ThreadSanitizer"
+  local log="$tsan_build/build.log"
+  mkdir -p "$tsan_build"
+  # shellcheck disable=SC2046
+  if ! cmake -S "$root" -B "$tsan_build" $(generator_for "$tsan_build") -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUORVANE_THREAD_SANITIZE=ON >"$log" 2>&1 ||
+     ! cmake --build "$tsan_build" -j "$jobs" --target quorvane quorvane_xprobe quorvane_release_sender_tool \
+         >>"$log" 2>&1; then
+    show_log_tail "$log"
+    fail "tsan build" "see $log"
+    return
+  fi
+  pass "tsan build" ""
+
+  local reports="$tsan_build/reports"
+  rm -rf "$reports" && mkdir -p "$reports"
+  local script
+  for script in early_click_test release_sender_test; do
+    local test_log="$tsan_build/$script.log"
+    # Qt, xcb and the other libraries are not built with the sanitizer: what
+    # they do is out of its sight, and tsan.supp names only those libraries.
+    QUORVANE_BIN="$tsan_build/src/quorvane" E2E_TOOLS_DIR="$tsan_build/tests/e2e" \
+      TSAN_OPTIONS="log_path=$reports/$script:suppressions=$root/tests/robustness/tsan.supp:second_deadlock_stack=1" \
+      timeout 600 bash "$root/tests/e2e/$script.sh" >"$test_log" 2>&1
+    local status=$?
+    local found
+    found=$(find "$reports" -name "$script.*" -type f | head -n 1)
+    if [ "$status" -eq 0 ] && [ -z "$found" ]; then
+      pass "tsan $script" ""
+    else
+      show_log_tail "$test_log"
+      [ -n "$found" ] && { echo "--- $found"; head -n 60 "$found"; }
+      fail "tsan $script" "status $status; see $test_log and $reports"
+    fi
+  done
+}
+
 for part in $parts; do
   case "$part" in
     fuzz) run_fuzz ;;
     asan) run_asan ;;
-    *) fail "$part" "unknown part (fuzz, asan)" ;;
+    tsan) run_tsan ;;
+    *) fail "$part" "unknown part (fuzz, asan, tsan)" ;;
   esac
 done
 
