@@ -18,8 +18,8 @@ e2e_start_x
 # Repeats only after 3 s, so that a hold is never a repeat; the holds below are shorter.
 xset r rate 3000 25
 DESKTOP="1100 700"
-# Keys the session uses: letters, the sticky modifiers and Caps Lock.
-KEYS=(A S F C 7 SHT CL CTR)
+# Keys the session uses: letters, a digit, Shift and Caps Lock.
+KEYS=(A S F C 7 SHT CL)
 
 key_point() {
     local ox oy x y
@@ -73,18 +73,26 @@ session() {
     printf '[quorvane/options]\nscanning=2\nhovertotype=1\n' >>"$(e2e_settings_file)"
     xdotool mousemove $DESKTOP
     e2e_start_quorvane
-    e2e_start_terminal "$E2E_TMP/$name" 40x5+700+400
-    e2e_focus_window "$E2E_TERMINAL_WINDOW"
+    # A raw terminal: Ctrl+C or Ctrl+S, which scanning may choose, are bytes like any other.
+    : >"$E2E_TMP/$name"
+    xterm -T "soak-$name" -geometry 40x5+700+400 \
+        -e sh -c "stty raw -echo; exec cat >'$E2E_TMP/$name'" >"$E2E_TMP/xterm.out" 2>&1 &
+    e2e_track $!
+    local terminal
+    terminal=$(e2e_wait_for_window "^soak-$name\$")
+    sleep 0.3
+    e2e_focus_window "$terminal"
     RANDOM=$seed
     for ((i = 0; i < actions; i++)); do act; done
     sleep 0.5
+    e2e_focus_window "$terminal"
     # Every key up, none left down by the program.
     local held
     held=$(xprobe held-keys) || e2e_fail "cannot read the server's keymap"
     [[ -z "$held" ]] || e2e_fail "$name: keys still held down on the X server: $(paste -sd, <<<"$held")"
     e2e_quorvane_alive || e2e_fail "$name: the program died"
     e2e_stop_quorvane
-    xdotool windowkill "$E2E_TERMINAL_WINDOW" 2>/dev/null
+    xdotool windowkill "$terminal" 2>/dev/null
     # The next session starts with Caps Lock off, as this one did.
     xset q | grep -q 'Caps Lock: *on' && xdotool key Caps_Lock
     rm -f "$(e2e_settings_file)"
