@@ -99,21 +99,29 @@ run_fuzz() {
   done
 }
 
-run_asan() {
-  section "Unit, widget and robustness tests under ASan/UBSan"
-  local log="$asan_build/build.log"
-  mkdir -p "$asan_build"
+# build_sanitized NAME DIR OPTION TARGET...: configures DIR with the CMake
+# OPTION on and builds the targets; reports the build as NAME.
+build_sanitized() {
+  local name=$1 dir=$2 option=$3
+  shift 3
+  local log="$dir/build.log"
+  mkdir -p "$dir"
   # -O1 keeps the sanitized tests quick; -g1 (line tables) still gives file:line
   # in every report while compiling much faster than full debug info.
   # shellcheck disable=SC2046
-  if ! cmake -S "$root" -B "$asan_build" $(generator_for "$asan_build") -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUORVANE_SANITIZE=ON >"$log" 2>&1 ||
-     ! cmake --build "$asan_build" -j "$jobs" --target "${asan_tests[@]}" >>"$log" 2>&1; then
+  if ! cmake -S "$root" -B "$dir" $(generator_for "$dir") -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -D"$option"=ON >"$log" 2>&1 ||
+     ! cmake --build "$dir" -j "$jobs" --target "$@" >>"$log" 2>&1; then
     show_log_tail "$log"
-    fail "asan build" "see $log"
-    return
+    fail "$name build" "see $log"
+    return 1
   fi
-  pass "asan build" ""
+  pass "$name build" ""
+}
+
+run_asan() {
+  section "Unit, widget and robustness tests under ASan/UBSan"
+  build_sanitized asan "$asan_build" QUORVANE_SANITIZE "${asan_tests[@]}" || return
 
   local binary
   for binary in "${asan_tests[@]}"; do
@@ -140,18 +148,8 @@ run_asan() {
 
 run_tsan() {
   section "The click cases end to end under ThreadSanitizer"
-  local log="$tsan_build/build.log"
-  mkdir -p "$tsan_build"
-  # shellcheck disable=SC2046
-  if ! cmake -S "$root" -B "$tsan_build" $(generator_for "$tsan_build") -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUORVANE_THREAD_SANITIZE=ON >"$log" 2>&1 ||
-     ! cmake --build "$tsan_build" -j "$jobs" --target quorvane quorvane_xprobe quorvane_release_sender_tool \
-         >>"$log" 2>&1; then
-    show_log_tail "$log"
-    fail "tsan build" "see $log"
-    return
-  fi
-  pass "tsan build" ""
+  build_sanitized tsan "$tsan_build" QUORVANE_THREAD_SANITIZE quorvane quorvane_xprobe \
+    quorvane_release_sender_tool || return
 
   local reports="$tsan_build/reports"
   rm -rf "$reports" && mkdir -p "$reports"
