@@ -3,8 +3,9 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <algorithm>
 
@@ -21,6 +22,25 @@ constexpr qreal kArrowPenWidth = 1.5;
 constexpr qreal kCornerLegendMargin = 2.0;
 
 QString toText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+quint32 packed(Rgb colour) {
+    return (quint32{colour.red} << 24) | (quint32{colour.green} << 16) | (quint32{colour.blue} << 8) | colour.alpha;
+}
+
+// What a face pixmap depends on: size, pixel ratio, pressed or not, and its colours.
+QString faceCacheKey(const QSize& size, qreal ratio, const KeyFace& face) {
+    const KeyColours& c = face.colours;
+    return QStringLiteral("quorvane-key-%1x%2@%3-%4-%5.%6.%7.%8.%9")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(ratio)
+        .arg(face.state.pressed ? 1 : 0)
+        .arg(packed(c.faceTop), 0, 16)
+        .arg(packed(c.faceBottom), 0, 16)
+        .arg(packed(c.pressedFace), 0, 16)
+        .arg(packed(c.edge), 0, 16)
+        .arg(packed(c.innerLight), 0, 16);
+}
 
 }  // namespace
 
@@ -43,27 +63,44 @@ void KeyPainter::draw(const QRect& bounds, const KeyFace& face) {
 }
 
 void KeyPainter::drawFace(const QRect& bounds, const KeyFace& face) {
+    // Most keys share a few sizes: each face is drawn once, antialiased, and
+    // copied from then on, as the desktop style does with its bevels.
+    const qreal ratio = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
+    const QString key = faceCacheKey(bounds.size(), ratio, face);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(bounds.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter onPixmap(&pixmap);
+        drawFaceOnto(onPixmap, QRect(QPoint(0, 0), bounds.size()), face);
+        onPixmap.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter_.drawPixmap(bounds.topLeft(), pixmap);
+}
+
+void KeyPainter::drawFaceOnto(QPainter& painter, const QRect& bounds, const KeyFace& face) {
     const KeyColours& colours = face.colours;
-    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     // Half-pixel inset: a one-pixel line centred on the path falls on whole pixels.
     const QRectF outline = QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5);
     if (face.state.pressed) {
-        painter_.setBrush(toQColor(colours.pressedFace));
+        painter.setBrush(toQColor(colours.pressedFace));
     } else {
         QLinearGradient gradient(outline.topLeft(), outline.bottomLeft());
         gradient.setColorAt(0, toQColor(colours.faceTop));
         gradient.setColorAt(1, toQColor(colours.faceBottom));
-        painter_.setBrush(gradient);
+        painter.setBrush(gradient);
     }
-    painter_.setPen(QPen(toQColor(colours.edge), 1));
-    painter_.drawRoundedRect(outline, kCornerRadius, kCornerRadius);
+    painter.setPen(QPen(toQColor(colours.edge), 1));
+    painter.drawRoundedRect(outline, kCornerRadius, kCornerRadius);
     if (!face.state.pressed && bounds.width() > 4 && bounds.height() > 4) {
         // A raised button catches the light along its top.
-        painter_.setPen(QPen(toQColor(colours.innerLight), 1));
+        painter.setPen(QPen(toQColor(colours.innerLight), 1));
         const qreal y = outline.top() + 1;
-        painter_.drawLine(QPointF(outline.left() + kCornerRadius, y), QPointF(outline.right() - kCornerRadius, y));
+        painter.drawLine(QPointF(outline.left() + kCornerRadius, y), QPointF(outline.right() - kCornerRadius, y));
     }
-    painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void KeyPainter::drawDwell(const QRect& bounds, const KeyFace& face) {

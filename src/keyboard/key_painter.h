@@ -29,6 +29,7 @@ public:
 
 private:
     void drawFace(const QRect& bounds, const KeyFace& face);
+    static void drawFaceOnto(QPainter& painter, const QRect& bounds, const KeyFace& face);
     void drawDwell(const QRect& bounds, const KeyFace& face);
     void drawLegends(const QRect& bounds, const KeyFace& face);
     void drawArrow(const QRect& bounds, const KeyFace& face);
