@@ -206,7 +206,7 @@ bool ScanController::startSwitches() {
 ScanRows ScanController::currentRows() const {
     std::vector<ScanKeyRect> keys;
     for (int index = 0; index <= kHighestKeyIndex; ++index) {
-        const FormControl* key = keyPad_.control(index);
+        const PlacedWidget* key = keyPad_.control(index);
         if (!key || !*key) continue;
         keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
                         key->isVisible()});
