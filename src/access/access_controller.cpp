@@ -57,8 +57,11 @@ void AccessController::buildTiming(TimeSource& time, AutoRepeatSource& rates) {
                                             button->click();
                                     },
                                     [this](HoverDwell::Target target, double fraction) {
-                                        if (hoverButton(target)) {
-                                            showDwellFill(dwellFills_[target - kFirstButtonTarget], fraction);
+                                        if (QAbstractButton* other = hoverButton(target)) {
+                                            // Made at the first dwell: most users never hover to type.
+                                            QPointer<QWidget>& fill = dwellFills_[target - kFirstButtonTarget];
+                                            if (!fill && fraction > 0) fill = makeDwellFill(other);
+                                            showDwellFill(fill, fraction);
                                         } else if (KeyButton* button = keys_ ? keys_->button(target) : nullptr) {
                                             button->setDwellFraction(fraction);
                                         }
@@ -198,7 +201,7 @@ bool AccessController::eventFilter(QObject* watched, QEvent* event) {
 
 void AccessController::addHoverButton(QAbstractButton* button) {
     hoverButtons_.emplace_back(button);
-    dwellFills_.emplace_back(makeDwellFill(button));
+    dwellFills_.emplace_back();
     button->installEventFilter(this);
 }
 

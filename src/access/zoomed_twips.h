@@ -1,8 +1,8 @@
 #pragma once
 // The forms layer's twips per pixel at a zoom: controls keep their twips,
-// the window re-derives its pixels through FormControl::setTwipsPerPixel.
+// the window re-derives its pixels through PlacedWidget::setTwipsPerPixel.
 #include "access/zoom.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 namespace quorvane {
 

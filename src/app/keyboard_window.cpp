@@ -118,8 +118,8 @@ void KeyboardWindow::buildParts() {
                  &sizingPanel_->frame(),
                  &commandsPanel_->frame()};
     for (int index = 0; index <= kHighestKeyIndex; ++index)
-        if (FormControl* key = keyPad_->control(index)) drags_->addMovable(key);
-    for (FormControl* movable : {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel,
+        if (PlacedWidget* key = keyPad_->control(index)) drags_->addMovable(key);
+    for (PlacedWidget* movable : {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel,
                                  elements_.layoutPanel})
         drags_->addMovable(movable);
 
@@ -176,7 +176,7 @@ void KeyboardWindow::buildMenus() {
     connect(exitMenuItem_, &QAction::triggered, this, [this] { exitProgram(); });
     connect(setDefaultsMenuItem_, &QAction::triggered, this, [this] { layoutPanel_->onSetDefaultsClicked(); });
     // The item's own mark decides, so Qt's automatic toggling is undone first.
-    const std::pair<QAction*, FormControl* LayoutElements::*> panelItems[] = {
+    const std::pair<QAction*, PlacedWidget* LayoutElements::*> panelItems[] = {
         {showInfoMenuItem_, &LayoutElements::commandsPanel},
         {showConfigurationMenuItem_, &LayoutElements::sizingPanel},
         {showMoveableMenuItem_, &LayoutElements::layoutPanel},
@@ -222,7 +222,7 @@ void KeyboardWindow::showMessage(const QString& text) {
     services_.messages->showMessage(text);
 }
 
-void KeyboardWindow::togglePanel(QAction* item, FormControl& panel) {
+void KeyboardWindow::togglePanel(QAction* item, PlacedWidget& panel) {
     // The item's own mark decides, not whether the panel is shown now.
     if (item->isChecked()) {
         panel.setVisible(false);

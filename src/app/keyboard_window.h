@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "layout/layout_elements.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 class QAction;
 class QMenu;
@@ -97,7 +97,7 @@ private:
     void applyZoom(int percent);
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
-    void togglePanel(QAction* item, FormControl& panel);
+    void togglePanel(QAction* item, PlacedWidget& panel);
     void syncPanelMenuItems();
     void showMessage(const QString& text);
     void unload();

@@ -15,6 +15,7 @@
 #include "platform/window_system.h"
 #include "startup/startup_question.h"
 #include "widgets/program_icon.h"
+#include "widgets/program_style.h"
 #include "platform/qt_text.h"
 #include "common/product_info.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char* argv[]) {
     // open a session bus connection at start and wait on it.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
+    // Owned by the application from here on.
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));
     // The question window may be the only one shown; the program ends with the keyboard window alone.

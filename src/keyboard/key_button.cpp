@@ -3,20 +3,23 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <algorithm>
 #include <utility>
+
+#include "keyboard/key_painter.h"
 
 namespace quorvane {
 
 QFont smallKeyFont() {
     // The serif face fontconfig picks for the small legends anyway, named
-    // directly: a family that is not installed costs a fallback search.
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(6.75);
+    // directly: a family that is not installed costs a fallback search. Made
+    // once; every small key holds a shared copy.
+    static const QFont font = [] {
+        QFont small(QStringLiteral("DejaVu Serif"));
+        small.setStyleHint(QFont::Serif);
+        small.setPointSizeF(6.75);
+        return small;
+    }();
     return font;
 }
 
@@ -25,6 +28,7 @@ KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
       index_(key.index),
       caption_(toQString(key.caption)),
       arrow_(key.arrow) {
+    legends_ = legendsOfCaption(key.caption);
     // Keys never take the keyboard focus: it stays with the application typed into.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
@@ -73,10 +77,9 @@ void KeyButton::changeEvent(QEvent* event) {
 }
 
 void KeyButton::setBold(bool bold) {
-    QFont f = font();
-    if (f.bold() == bold) return;
-    f.setBold(bold);
-    setFont(f);
+    if (armed_ == bold) return;
+    armed_ = bold;
+    update();
 }
 
 void KeyButton::setDwellFraction(double fraction) {
@@ -86,48 +89,27 @@ void KeyButton::setDwellFraction(double fraction) {
     update();
 }
 
-void KeyButton::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    option.icon = {};
-    painter.drawControl(QStyle::CE_PushButton, option);
-    if (dwellFraction_ > 0) {
-        QColor fill = palette().color(QPalette::Highlight);
-        fill.setAlpha(110);
-        const QRect inside = rect().adjusted(2, 2, -2, -2);
-        painter.fillRect(QRect(inside.topLeft(), QSize(qRound(inside.width() * dwellFraction_), inside.height())), fill);
-    }
-
-    if (arrow_ != Arrow::None) {
-        paintArrow(painter);
-        return;
-    }
-    QRect area = rect().adjusted(1, 1, -1, -1);
-    if (isDown()) area.translate(1, 1);
-    painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    // Qt's word wrap breaks at the spaces that separate the two legends.
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+void KeyButton::setScanHighlighted(bool highlighted) {
+    if (scanHighlighted_ == highlighted) return;
+    scanHighlighted_ = highlighted;
+    update();
 }
 
-void KeyButton::paintArrow(QPainter& painter) const {
-    // A hollow triangle pointing the key's way, filling most of the key.
-    const QRectF box = QRectF(rect()).adjusted(width() * 0.22, height() * 0.22, -width() * 0.22, -height() * 0.22);
-    QPolygonF triangle;
-    switch (arrow_) {
-    case Arrow::Up: triangle << QPointF(box.center().x(), box.top()) << box.bottomRight() << box.bottomLeft(); break;
-    case Arrow::Down: triangle << box.topLeft() << box.topRight() << QPointF(box.center().x(), box.bottom()); break;
-    case Arrow::Left: triangle << QPointF(box.left(), box.center().y()) << box.topRight() << box.bottomRight(); break;
-    case Arrow::Right: triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft(); break;
-    case Arrow::None: return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    if (isDown()) painter.translate(1, 1);
-    painter.drawPolygon(triangle);
+KeyFace KeyButton::face() const {
+    KeyFace face;
+    face.legends = legends_;
+    face.arrow = arrow_;
+    face.state = {.pressed = isDown(),
+                  .enabled = isEnabled(),
+                  .armed = armed_,
+                  .scanHighlighted = scanHighlighted_,
+                  .dwell = dwellFraction_};
+    return face;
+}
+
+void KeyButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    KeyPainter(painter, font()).draw(rect(), face());
 }
 
 }  // namespace quorvane

@@ -1,8 +1,10 @@
 #pragma once
-// One key of the keyboard: a push button whose caption wraps at its spaces
-// (shifted legend above, unshifted below) or that shows an arrow picture.
+// One key of the keyboard: a push button that draws itself from its key
+// description (legends or arrow, state, colours) through the key painter,
+// never through the platform style.
 #include <QPushButton>
 
+#include "keyboard/key_face.h"
 #include "keyboard/key_table.h"
 #include "platform/early_click_rule.h"
 
@@ -17,10 +19,15 @@ public:
     QString caption() const { return caption_; }
     Arrow arrow() const { return arrow_; }
 
-    bool isBold() const { return font().bold(); }
+    // The armed mark of a sticky modifier or Caps Lock: a bold caption.
+    bool isBold() const { return armed_; }
     void setBold(bool bold);
     // How far a hover dwell has run, 0 to 1; drawn as a fill growing across the key.
     void setDwellFraction(double fraction);
+    bool isScanHighlighted() const { return scanHighlighted_; }
+    void setScanHighlighted(bool highlighted);
+    // What the key shows now, as the key painter draws it.
+    KeyFace face() const;
 
 signals:
     // A click by click() (hover, scanning, accessibility).
@@ -41,7 +48,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void paintArrow(QPainter& painter) const;
+    KeyLegends legends_;
+    bool armed_ = false;
+    bool scanHighlighted_ = false;
 
     KeyIndex index_;
     QString caption_;

@@ -17,7 +17,7 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
         if (place == places.end()) continue;
         auto* button = new KeyButton(key, area);
         buttons_[key.index] = button;
-        controls_[key.index] = FormControl(button, tpp, place->left, place->top, place->width, place->height);
+        controls_[key.index] = PlacedWidget(button, tpp, place->left, place->top, place->width, place->height);
         // Built draggable; the start steps lock the keys once the saved layout is in place.
         controls_[key.index].setDragMode(DragMode::Automatic);
         connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
@@ -28,9 +28,9 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
     }
 }
 
-FormControl* KeyPad::control(int index) { return button(index) ? &controls_[index] : nullptr; }
+PlacedWidget* KeyPad::control(int index) { return button(index) ? &controls_[index] : nullptr; }
 
-const FormControl* KeyPad::control(int index) const { return button(index) ? &controls_[index] : nullptr; }
+const PlacedWidget* KeyPad::control(int index) const { return button(index) ? &controls_[index] : nullptr; }
 
 KeyButton* KeyPad::button(int index) const { return keyExists(index) ? buttons_[index] : nullptr; }
 
@@ -103,7 +103,7 @@ void KeyPad::finishRepeat(KeyIndex index) {
 
 void KeyPad::setTwipsPerPixel(TwipsPerPixel tpp) {
     for (int index = 0; index <= kHighestKeyIndex; ++index)
-        if (FormControl* key = control(index)) key->setTwipsPerPixel(tpp);
+        if (PlacedWidget* key = control(index)) key->setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

@@ -10,7 +10,7 @@
 #include "keyboard/key_table.h"
 #include "keyboard/modifiers.h"
 #include "platform/early_click_rule.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 class QWidget;
 
@@ -37,8 +37,8 @@ public:
            Activation* activation, QWidget* window);
 
     // nullptr for an index without a key.
-    FormControl* control(int index);
-    const FormControl* control(int index) const;
+    PlacedWidget* control(int index);
+    const PlacedWidget* control(int index) const;
     KeyButton* button(int index) const;
     const ModifierState& modifiers() const { return modifiers_; }
 
@@ -84,7 +84,7 @@ private:
     QWidget* window_;
     ModifierState modifiers_;
     std::array<KeyButton*, kHighestKeyIndex + 1> buttons_{};
-    std::array<FormControl, kHighestKeyIndex + 1> controls_{};
+    std::array<PlacedWidget, kHighestKeyIndex + 1> controls_{};
 };
 
 }  // namespace quorvane

@@ -13,17 +13,17 @@ DragController::DragController(QWidget* area, const TwipsPerPixel& tpp) : QObjec
     outline_->hide();
 }
 
-void DragController::addMovable(FormControl* control) {
+void DragController::addMovable(PlacedWidget* control) {
     movables_.push_back(control);
     control->widget()->installEventFilter(this);
 }
 
 void DragController::setDragMode(DragMode mode) {
-    for (FormControl* control : movables_) control->setDragMode(mode);
+    for (PlacedWidget* control : movables_) control->setDragMode(mode);
 }
 
-FormControl* DragController::movableOf(QObject* watched) const {
-    const auto found = std::ranges::find_if(movables_, [watched](const FormControl* control) {
+PlacedWidget* DragController::movableOf(QObject* watched) const {
+    const auto found = std::ranges::find_if(movables_, [watched](const PlacedWidget* control) {
         return control->widget() == watched;
     });
     return found == movables_.end() ? nullptr : *found;
@@ -43,7 +43,7 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (!dragging_) {
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
-        FormControl* control = movableOf(watched);
+        PlacedWidget* control = movableOf(watched);
         if (!control || control->dragMode() != DragMode::Automatic || mouse->button() != Qt::LeftButton)
             return false;
         // A press a label or a radio button lets through reaches its panel too;

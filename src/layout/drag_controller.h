@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 class QRubberBand;
 class QWidget;
@@ -20,7 +20,7 @@ public:
     DragController(QWidget* area, const TwipsPerPixel& tpp);
 
     // Watches the control's widget; a panel drags only from its bare background.
-    void addMovable(FormControl* control);
+    void addMovable(PlacedWidget* control);
     // Automatic makes every movable element drag; Manual makes them work again.
     void setDragMode(DragMode mode);
     bool isDragging() const { return dragging_ != nullptr; }
@@ -29,13 +29,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    FormControl* movableOf(QObject* watched) const;
+    PlacedWidget* movableOf(QObject* watched) const;
     void endDrag();
 
     QWidget* area_;
     const TwipsPerPixel& tpp_;
-    std::vector<FormControl*> movables_;
-    FormControl* dragging_ = nullptr;
+    std::vector<PlacedWidget*> movables_;
+    PlacedWidget* dragging_ = nullptr;
     QPointer<QRubberBand> outline_;
 };
 

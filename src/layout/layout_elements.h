@@ -5,20 +5,20 @@
 
 #include "keyboard/key_pad.h"
 #include "layout/layout_records.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 namespace quorvane {
 
 struct LayoutElements {
     KeyPad* keys = nullptr;
-    FormControl* keysOnlyButton = nullptr;
-    FormControl* alwaysOnTopBox = nullptr;
-    FormControl* layoutPanel = nullptr;
-    FormControl* sizingPanel = nullptr;
-    FormControl* commandsPanel = nullptr;
+    PlacedWidget* keysOnlyButton = nullptr;
+    PlacedWidget* alwaysOnTopBox = nullptr;
+    PlacedWidget* layoutPanel = nullptr;
+    PlacedWidget* sizingPanel = nullptr;
+    PlacedWidget* commandsPanel = nullptr;
 
     // In the order the panel record lists them (see Panel).
-    std::array<FormControl*, kPanelCount> panels() const {
+    std::array<PlacedWidget*, kPanelCount> panels() const {
         return {layoutPanel, sizingPanel, commandsPanel, alwaysOnTopBox};
     }
 };
@@ -29,7 +29,7 @@ template <typename Step>
 void forEachKeyWithEvents(KeyPad& keys, int lastIndex, Step step) {
     for (int index = 0; index <= lastIndex; ++index) {
         processPendingEvents();
-        if (FormControl* key = keys.control(index)) step(*key, index);
+        if (PlacedWidget* key = keys.control(index)) step(*key, index);
     }
 }
 

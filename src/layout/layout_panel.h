@@ -2,7 +2,7 @@
 // The layout panel: "Set Defaults", Locked or Moveable, and "Save Keys".
 #include <QObject>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "widgets/panel_frame.h"
 
 class QPushButton;
@@ -18,7 +18,7 @@ class LayoutPanel : public QObject {
 public:
     LayoutPanel(QWidget* area, TwipsPerPixel tpp, LayoutStore& store, DragController& drags);
 
-    FormControl& frame() { return panel_.frame(); }
+    PlacedWidget& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* setDefaultsButton() const { return setDefaultsButton_; }

@@ -6,16 +6,16 @@
 namespace quorvane {
 namespace {
 
-ControlGeometry geometryOf(const FormControl& control) {
+ControlGeometry geometryOf(const PlacedWidget& control) {
     return {control.height(), control.width(), control.top(), control.left(), control.isVisible()};
 }
 
-PanelPlacement placementOf(const FormControl& control) {
+PanelPlacement placementOf(const PlacedWidget& control) {
     return {control.left(), control.top(), control.isVisible()};
 }
 
 // Every assignment stands alone: what the record lacks, or what the control refuses, stays as it is.
-void apply(FormControl& control, const KeyEntryUpdate& update) {
+void apply(PlacedWidget& control, const KeyEntryUpdate& update) {
     if (update.height) control.setHeight(*update.height);
     if (update.width) control.setWidth(*update.width);
     if (update.top) control.setTop(*update.top);
@@ -23,7 +23,7 @@ void apply(FormControl& control, const KeyEntryUpdate& update) {
     if (update.visible) control.setVisible(*update.visible);
 }
 
-void apply(FormControl& control, const PanelUpdate& update) {
+void apply(PlacedWidget& control, const PanelUpdate& update) {
     if (update.left) control.setLeft(*update.left);
     if (update.top) control.setTop(*update.top);
     if (update.visible) control.setVisible(*update.visible);
@@ -73,25 +73,25 @@ void LayoutStore::restore() {
 
 void LayoutStore::applyDefaults() {
     KeyPad& keys = *elements_.keys;
-    forEachKeyWithEvents(keys, kHighestKeyIndex, [](FormControl& key, int) { key.setHeight(kKeyHeight); });
-    forEachKeyWithEvents(keys, kHighestKeyIndex, [](FormControl& key, int) { key.setWidth(kKeyWidth); });
+    forEachKeyWithEvents(keys, kHighestKeyIndex, [](PlacedWidget& key, int) { key.setHeight(kKeyHeight); });
+    forEachKeyWithEvents(keys, kHighestKeyIndex, [](PlacedWidget& key, int) { key.setWidth(kKeyWidth); });
     for (const KeyIndex index : kWideKeys) keys.control(index)->setWidth(defaultGeometryOf(index)->width);
     for (const DefaultKeyGeometry& row : defaultKeyLayout()) keys.control(row.index)->setTop(row.top);
     for (const DefaultKeyGeometry& row : defaultKeyLayout()) keys.control(row.index)->setLeft(row.left);
-    forEachKeyWithEvents(keys, kHighestKeyIndex, [](FormControl& key, int) { key.setVisible(true); });
+    forEachKeyWithEvents(keys, kHighestKeyIndex, [](PlacedWidget& key, int) { key.setVisible(true); });
 
-    const std::array<FormControl*, 3> panels{elements_.layoutPanel, elements_.sizingPanel, elements_.commandsPanel};
-    for (FormControl* panel : panels) panel->setVisible(true);
+    const std::array<PlacedWidget*, 3> panels{elements_.layoutPanel, elements_.sizingPanel, elements_.commandsPanel};
+    for (PlacedWidget* panel : panels) panel->setVisible(true);
     for (std::size_t i = 0; i < panels.size(); ++i) panels[i]->setLeft(kDefaultPanelPositions[i].left);
     for (std::size_t i = 0; i < panels.size(); ++i) panels[i]->setTop(kDefaultPanelPositions[i].top);
-    FormControl& onTopBox = *elements_.alwaysOnTopBox;
+    PlacedWidget& onTopBox = *elements_.alwaysOnTopBox;
     onTopBox.setVisible(true);
     setOuterSize_(kWindowOuterWidth, kWindowOuterHeight);
     const PanelPosition onTop = defaultPosition(Panel::AlwaysOnTopBox);
     onTopBox.setTop(onTop.top);
     onTopBox.setLeft(onTop.left);
     onTopBox.setWidth(kAlwaysOnTopBoxWidth);
-    FormControl& keysOnly = *elements_.keysOnlyButton;
+    PlacedWidget& keysOnly = *elements_.keysOnlyButton;
     keysOnly.setTop(kKeysOnlyButton.top);
     keysOnly.setWidth(kKeysOnlyButton.width);
     keysOnly.setLeft(kKeysOnlyButton.left);

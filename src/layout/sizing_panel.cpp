@@ -25,7 +25,7 @@ KeySelection currentSelection(const QComboBox* selector) {
 }
 
 // A size the control cannot take is skipped silently.
-void setSize(FormControl& control, bool height, std::optional<float> value) {
+void setSize(PlacedWidget& control, bool height, std::optional<float> value) {
     if (!value || !isAcceptableSize(*value)) return;
     height ? control.setHeight(*value) : control.setWidth(*value);
 }
@@ -103,14 +103,14 @@ void SizingPanel::applySizeStep(QLineEdit* box, bool height) {
     }
     const KeySelection selection = currentSelection(keySelector_);
     auto boxValue = [box] { return sizeFromText(box->text().toStdString()); };
-    FormControl& keysOnlyButton = *elements_.keysOnlyButton;
+    PlacedWidget& keysOnlyButton = *elements_.keysOnlyButton;
     switch (selection.kind) {
     case KeySelection::Kind::KeysOnlyButton:
         setSize(keysOnlyButton, height, boxValue());
         break;
     case KeySelection::Kind::AllKeys:
         forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd,
-                             [&](FormControl& key, int) { setSize(key, height, boxValue()); });
+                             [&](PlacedWidget& key, int) { setSize(key, height, boxValue()); });
         setSize(keysOnlyButton, height, boxValue());
         break;
     case KeySelection::Kind::OneKey:
@@ -141,7 +141,7 @@ void SizingPanel::onSetClicked() {
         elements_.keysOnlyButton->setVisible(show);
         break;
     case KeySelection::Kind::AllKeys:
-        forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd, [show](FormControl& key, int) { key.setVisible(show); });
+        forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd, [show](PlacedWidget& key, int) { key.setVisible(show); });
         elements_.keysOnlyButton->setVisible(show);
         break;
     case KeySelection::Kind::OneKey:

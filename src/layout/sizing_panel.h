@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "widgets/panel_frame.h"
 
 class QComboBox;
@@ -29,7 +29,7 @@ public:
     // The list's entries, nothing chosen.
     void fillKeySelector();
 
-    FormControl& frame() { return panel_.frame(); }
+    PlacedWidget& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QLineEdit* heightBox() const { return heightBox_; }

@@ -16,7 +16,6 @@
 #include "keyboard/key_pad.h"
 #include "layout/layout_panel.h"
 #include "platform/switch_keys.h"
-#include "scanning/scan_highlight_overlay.h"
 #include "settings/settings_store.h"
 #include "platform/qt_text.h"
 
@@ -41,11 +40,11 @@ ScanController::ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, L
                                SettingsStore* settings, ShowMessage showMessage)
     : QObject(window),
       window_(window),
+      area_(area),
       keyPad_(keyPad),
       layoutPanel_(layoutPanel),
       settings_(settings),
-      showMessage_(std::move(showMessage)),
-      overlay_(new ScanHighlightOverlay(area)) {
+      showMessage_(std::move(showMessage)) {
     machine_.onHighlightChanged = [this](const ScanHighlight&) { onHighlightChanged(); };
     // Exactly what a click on the key does.
     machine_.onKeyChosen = [this](KeyIndex index) { keyPad_.onKeyClicked(index); };
@@ -207,7 +206,7 @@ bool ScanController::startSwitches() {
 ScanRows ScanController::currentRows() const {
     std::vector<ScanKeyRect> keys;
     for (int index = 0; index <= kHighestKeyIndex; ++index) {
-        const FormControl* key = keyPad_.control(index);
+        const PlacedWidget* key = keyPad_.control(index);
         if (!key || !*key) continue;
         keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
                         key->isVisible()});
@@ -231,14 +230,16 @@ void ScanController::onHighlightChanged() {
 }
 
 void ScanController::showHighlight(const ScanHighlight& highlight) {
-    if (!overlay_) return;
-    QWidget* area = overlay_->parentWidget();
-    QList<QRect> rects;
+    // Each key draws its own outline; the keys outlined before are cleared first.
+    std::vector<KeyIndex> outlined;
     for (KeyIndex index : highlight.keys) {
         const KeyButton* button = keyPad_.button(index);
-        if (button && button->isVisibleTo(area)) rects << QRect(button->mapTo(area, QPoint(0, 0)), button->size());
+        if (button && button->isVisibleTo(area_)) outlined.push_back(index);
     }
-    overlay_->setRects(rects);
+    for (KeyIndex index : outlinedKeys_)
+        if (KeyButton* button = keyPad_.button(index)) button->setScanHighlighted(false);
+    for (KeyIndex index : outlined) keyPad_.button(index)->setScanHighlighted(true);
+    outlinedKeys_ = std::move(outlined);
     // Screen readers follow the focus: the highlighted key, or a row's first key.
     if (!highlight.keys.empty()) {
         if (KeyButton* button = keyPad_.button(highlight.keys.front())) {

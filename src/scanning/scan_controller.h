@@ -9,15 +9,14 @@
 // and while the window is hidden or minimised.
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "scanning/scan_highlight_overlay.h"
 #include "scanning/scan_machine.h"
 #include "scanning/scan_options.h"
 
@@ -58,7 +57,8 @@ public:
     std::chrono::milliseconds interval() const { return interval_; }
     bool isPaused() const { return machine_.isPaused(); }
     const ScanHighlight& highlight() const { return machine_.highlight(); }
-    ScanHighlightOverlay* overlay() const { return overlay_; }
+    // The keys drawn with the scanning outline now: the highlight's keys that are shown.
+    const std::vector<KeyIndex>& outlinedKeys() const { return outlinedKeys_; }
     QMenu* scanningMenu() const { return scanningMenu_; }
     QMenu* speedMenu() const { return speedMenu_; }
     QAction* modeMenuItem(ScanMode mode) const;
@@ -84,6 +84,7 @@ private:
     void syncMenus();
 
     QWidget* window_;
+    QWidget* area_;
     KeyPad& keyPad_;
     LayoutPanel& layoutPanel_;
     SettingsStore* settings_;
@@ -91,7 +92,7 @@ private:
     std::unique_ptr<SwitchKeys> switchKeys_;
     ScanMachine machine_;
     QTimer moveTimer_;
-    QPointer<ScanHighlightOverlay> overlay_;
+    std::vector<KeyIndex> outlinedKeys_;
     // The mode the switch keys were grabbed for; none while released.
     std::optional<ScanMode> grabbedFor_;
 

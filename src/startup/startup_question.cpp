@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "widgets/caption_widgets.h"
 #include "settings/settings_store.h"
 #include "startup/run_at_logon.h"

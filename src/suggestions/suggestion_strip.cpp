@@ -13,7 +13,7 @@ SuggestionStrip::SuggestionStrip(TwipsPerPixel tpp, QWidget* parent) : QWidget(p
         button->setObjectName(QStringLiteral("suggestion%1").arg(slot + 1));
         // Like the keys, suggestions never take the focus from the application typed into.
         button->setFocusPolicy(Qt::NoFocus);
-        controls_[slot] = FormControl(button, tpp, slot * kButtonWidth, 0, kButtonWidth, kHeight);
+        controls_[slot] = PlacedWidget(button, tpp, slot * kButtonWidth, 0, kButtonWidth, kHeight);
         connect(button, &QPushButton::clicked, this, [this, slot] {
             if (slot < words_.size()) emit wordPicked(words_.at(slot));
         });
@@ -39,7 +39,7 @@ void SuggestionStrip::setWords(const QStringList& words) {
 
 void SuggestionStrip::setTwipsPerPixel(TwipsPerPixel tpp) {
     tpp_ = tpp;
-    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+    for (PlacedWidget& control : controls_) control.setTwipsPerPixel(tpp);
     setFixedHeight(pixelHeight());
 }
 
@@ -47,7 +47,7 @@ int SuggestionStrip::pixelHeight() const { return twipsToPixels(kHeight, tpp_.y)
 
 QRegion SuggestionStrip::buttonsRegion(const QWidget* topLevel) const {
     QRegion region;
-    for (const FormControl& control : controls_) {
+    for (const PlacedWidget& control : controls_) {
         const QWidget* widget = control.widget();
         region += QRect(widget->mapTo(topLevel, QPoint(0, 0)), widget->size());
     }

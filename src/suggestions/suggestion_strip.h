@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "suggestions/completion.h"
 
 class QPushButton;
@@ -28,7 +28,7 @@ public:
     void setWords(const QStringList& words);
     QStringList words() const { return words_; }
     QPushButton* button(int slot) const;
-    const FormControl& control(int slot) const { return controls_.at(slot); }
+    const PlacedWidget& control(int slot) const { return controls_.at(slot); }
 
     // A new scale (a zoom, another screen) re-derives the pixels from the twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
@@ -44,7 +44,7 @@ signals:
 private:
     TwipsPerPixel tpp_;
     QStringList words_;
-    std::array<FormControl, kSuggestionCount> controls_;
+    std::array<PlacedWidget, kSuggestionCount> controls_;
 };
 
 }  // namespace quorvane

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/active_window.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "suggestions/engine/predictor_loader.h"
 #include "suggestions/typing_context.h"
 

@@ -24,7 +24,7 @@ void PanelFrame::place(QWidget* control, float left, float top, float width, flo
 void PanelFrame::setTwipsPerPixel(TwipsPerPixel tpp) {
     tpp_ = tpp;
     frame_.setTwipsPerPixel(tpp);
-    for (FormControl& control : controls_) control.setTwipsPerPixel(tpp);
+    for (PlacedWidget& control : controls_) control.setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

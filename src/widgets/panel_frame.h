@@ -3,7 +3,7 @@
 // controls placed inside it, all held in twips.
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 namespace quorvane {
 
@@ -11,7 +11,7 @@ class PanelFrame {
 public:
     PanelFrame(QWidget* area, TwipsPerPixel tpp, float left, float top, float width, float height);
 
-    FormControl& frame() { return frame_; }
+    PlacedWidget& frame() { return frame_; }
     QWidget* widget() const { return frame_.widget(); }
     // Places a control of the panel, in twips from the panel's top-left corner.
     void place(QWidget* control, float left, float top, float width, float height);
@@ -20,8 +20,8 @@ public:
 
 private:
     TwipsPerPixel tpp_;
-    FormControl frame_;
-    std::vector<FormControl> controls_;
+    PlacedWidget frame_;
+    std::vector<PlacedWidget> controls_;
 };
 
 }  // namespace quorvane

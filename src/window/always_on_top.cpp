@@ -13,7 +13,7 @@ AlwaysOnTopBox::AlwaysOnTopBox(QWidget* area, TwipsPerPixel tpp, WindowSystem* w
     : QObject(area), windowSystem_(windowSystem), window_(window) {
     box_ = new WrappingCheckBox(QStringLiteral("Always on Top"), area);
     box_->setFocusPolicy(Qt::NoFocus);
-    control_ = FormControl(box_, tpp, 6240, 2520, 975, 495);
+    control_ = PlacedWidget(box_, tpp, 6240, 2520, 975, 495);
     connect(box_, &QCheckBox::clicked, this, [this] { onClicked(); });
 }
 

@@ -2,7 +2,7 @@
 // "Always on Top": keeps the keyboard window above the others while ticked.
 #include <QObject>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 class QCheckBox;
 
@@ -18,7 +18,7 @@ class AlwaysOnTopBox : public QObject {
 public:
     AlwaysOnTopBox(QWidget* area, TwipsPerPixel tpp, WindowSystem* windowSystem, QWidget* window);
 
-    FormControl& control() { return control_; }
+    PlacedWidget& control() { return control_; }
     // A new scale re-derives the box's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp) { control_.setTwipsPerPixel(tpp); }
     QCheckBox* box() const { return box_; }
@@ -31,7 +31,7 @@ private:
     WindowSystem* windowSystem_;
     QWidget* window_;
     QCheckBox* box_ = nullptr;
-    FormControl control_;
+    PlacedWidget control_;
 };
 
 }  // namespace quorvane

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "widgets/panel_frame.h"
 
 class QPushButton;
@@ -19,7 +19,7 @@ public:
     CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
                   std::function<void(const QString&)> showMessage);
 
-    FormControl& frame() { return panel_.frame(); }
+    PlacedWidget& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* informationButton() const { return informationButton_; }

@@ -17,7 +17,7 @@ namespace {
 constexpr float kKeysOnlyHeight = 3845;
 constexpr float kFullHeight = 4845;
 
-ShapeControl shapeControlOf(const FormControl& control) {
+ShapeControl shapeControlOf(const PlacedWidget& control) {
     return {control.left(), control.top(), control.width(), control.height(), control.isVisible()};
 }
 
@@ -28,7 +28,7 @@ KeysOnlyMode::KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow*
     : QObject(area), tpp_(tpp), window_(window), elements_(elements), windowSystem_(windowSystem) {
     auto* keysOnly = new FittedButton(QStringLiteral("KeysOnly"), area);
     keysOnly->setFocusPolicy(Qt::NoFocus);
-    control_ = FormControl(keysOnly, tpp, kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width,
+    control_ = PlacedWidget(keysOnly, tpp, kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width,
                            kKeysOnlyButton.height);
     connect(keysOnly, &QPushButton::clicked, this, [this] { toggle(); });
 }
@@ -39,8 +39,8 @@ void KeysOnlyMode::cutToKeys() {
     if (!windowSystem_) return;
     std::vector<ShapeControl> controls;
     for (int index = 0; index <= kHighestKeyIndex; ++index)
-        if (const FormControl* key = elements_.keys->control(index)) controls.push_back(shapeControlOf(*key));
-    for (const FormControl* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
+        if (const PlacedWidget* key = elements_.keys->control(index)) controls.push_back(shapeControlOf(*key));
+    for (const PlacedWidget* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
                                        elements_.sizingPanel, elements_.commandsPanel})
         controls.push_back(shapeControlOf(*control));
     // Menu items stand on the window too, but have no width.
@@ -69,9 +69,9 @@ void KeysOnlyMode::restore() {
 }
 
 void KeysOnlyMode::toggle() {
-    const std::array<FormControl*, 3> panels{elements_.layoutPanel, elements_.sizingPanel, elements_.commandsPanel};
+    const std::array<PlacedWidget*, 3> panels{elements_.layoutPanel, elements_.sizingPanel, elements_.commandsPanel};
     if (!active_) {
-        for (FormControl* panel : panels) panel->setVisible(false);
+        for (PlacedWidget* panel : panels) panel->setVisible(false);
         // Without its border the window's outer size is its own; keep the outer width.
         const QRect outer = window_->frameGeometry();
         frameExtra_ = outer.size() - window_->geometry().size();
@@ -81,7 +81,7 @@ void KeysOnlyMode::toggle() {
         active_ = true;
     } else {
         restore();
-        for (FormControl* panel : panels) panel->setVisible(true);
+        for (PlacedWidget* panel : panels) panel->setVisible(true);
         if (windowSystem_) windowSystem_->setBorder(window_, true);
         window_->resize(std::max(1, window_->width() - frameExtra_.width()),
                         std::max(1, twipsToPixels(kFullHeight, tpp_.y) + partAboveHeight_() - frameExtra_.height()));

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <functional>
 
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 class QMainWindow;
 class QPushButton;
@@ -23,7 +23,7 @@ public:
     KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow* window, const LayoutElements& elements,
                  WindowSystem* windowSystem);
 
-    FormControl& control() { return control_; }
+    PlacedWidget& control() { return control_; }
     // A new scale re-derives the button's pixels and, in the keys-only look, the shape.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* button() const;
@@ -46,7 +46,7 @@ private:
     QMainWindow* window_;
     const LayoutElements& elements_;
     WindowSystem* windowSystem_;
-    FormControl control_;
+    PlacedWidget control_;
     bool active_ = false;
     QSize frameExtra_;  // what the window manager's frame adds, measured before it is dropped
     std::function<int()> partAboveHeight_ = [] { return 0; };

@@ -189,7 +189,7 @@ const HostileCase kCases[] = {
      SaveOutcome::Stored, Needs::Anyone, ControlGeometry{400, 375, 1000, 960, true}},
 };
 
-ControlGeometry geometryOf(const FormControl& control) {
+ControlGeometry geometryOf(const PlacedWidget& control) {
     return {control.height(), control.width(), control.top(), control.left(), control.isVisible()};
 }
 
@@ -198,7 +198,7 @@ std::string keyRecordOf(KeyboardWindow& form) {
 }
 
 std::string panelRecordOf(KeyboardWindow& form) {
-    auto placement = [](const FormControl& c) { return PanelPlacement{c.left(), c.top(), c.isVisible()}; };
+    auto placement = [](const PlacedWidget& c) { return PanelPlacement{c.left(), c.top(), c.isVisible()}; };
     return encodePanelLayout(
         {placement(form.layoutPanel().frame()), placement(form.sizingPanel().frame()), placement(form.commandsPanel().frame()), placement(form.alwaysOnTop().control())});
 }
@@ -318,7 +318,7 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
     EXPECT_EQ(rig.sender.sent.back(), "{a}");
 
     for (const KeyInfo& key : everyKey()) {
-        const FormControl& control = *form.keyPad().control(key.index);
+        const PlacedWidget& control = *form.keyPad().control(key.index);
         EXPECT_TRUE(isAcceptableSize(control.width()) && isAcceptableSize(control.height())) << key.index;
         EXPECT_TRUE(std::isfinite(control.left()) && std::isfinite(control.top())) << key.index;
     }

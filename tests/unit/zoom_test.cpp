@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "layout/default_layout.h"
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 #include "access/zoomed_twips.h"
 
 namespace quorvane {

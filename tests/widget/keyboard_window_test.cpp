@@ -66,7 +66,7 @@ TEST(KeyboardWindow, KeysStandAtTheirBuiltPlacesInTwipsAndPixels) {
     auto form = rig.loaded();
     const TwipsPerPixel tpp = form->twipsPerPixel();
     for (const DefaultKeyGeometry& built : builtKeyLayout()) {
-        const FormControl* key = form->keyPad().control(built.index);
+        const PlacedWidget* key = form->keyPad().control(built.index);
         ASSERT_NE(key, nullptr) << built.index;
         EXPECT_EQ(key->left(), built.left) << built.index;
         EXPECT_EQ(key->top(), built.top) << built.index;

@@ -272,9 +272,9 @@ TEST(Modes, PressesOnControlsInsidePanelsNeverDragThePanel) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    for (FormControl* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()}) panel->setDragMode(DragMode::Automatic);
+    for (PlacedWidget* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()}) panel->setDragMode(DragMode::Automatic);
     std::vector<QWidget*> controls;
-    for (FormControl* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
+    for (PlacedWidget* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
         for (QWidget* child : panel->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             // A press on the selector opens its list, which takes the press in any case.
             if (!qobject_cast<QComboBox*>(child)) controls.push_back(child);

@@ -17,7 +17,8 @@
 #include "keyboard/key_button.h"
 #include "platform/switch_keys.h"
 #include "scanning/scan_controller.h"
-#include "scanning/scan_highlight_overlay.h"
+#include "keyboard/key_face.h"
+#include "keyboard/key_painter.h"
 
 namespace quorvane {
 namespace {
@@ -179,29 +180,33 @@ TEST(Scanning, StepSwitchesChooseKeysThatTypeAsClicksDo) {
 
 TEST(Scanning, TheHighlightOutlinesTheKeysAndLetsClicksThrough) {
     ScanRig rig("2");
-    ScanHighlightOverlay* overlay = rig.scan().overlay();
-    ASSERT_TRUE(overlay->isVisible());
     QWidget* client = rig.form->clientArea();
-    EXPECT_EQ(overlay->geometry(), client->rect());
-    const std::vector<KeyIndex>& row = rig.scan().highlight().keys;
-    ASSERT_EQ(overlay->rects().size(), static_cast<qsizetype>(row.size()));
-    EXPECT_EQ(overlay->rects().front(), rig.form->keyPad().button(87)->geometry());
+    const std::vector<KeyIndex> row = rig.scan().highlight().keys;
+    ASSERT_GT(row.size(), 1u);
+    EXPECT_EQ(rig.scan().outlinedKeys(), row);
+    EXPECT_EQ(rig.scan().outlinedKeys().front(), 87);
+    for (const KeyIndex index : row) EXPECT_TRUE(rig.form->keyPad().button(index)->isScanHighlighted()) << index;
+    EXPECT_FALSE(rig.form->keyPad().button(0)->isScanHighlighted());
 
     // Painted: a key's edge takes the outline colour, its middle does not.
+    const QColor outline = toQColor(standardKeyColours().scanOutline);
     const QImage image = client->grab().toImage();
     const QRect esc = rig.form->keyPad().button(87)->geometry();
-    EXPECT_EQ(image.pixelColor(esc.left() + 1, esc.center().y()), ScanHighlightOverlay::outlineColor());
-    EXPECT_EQ(image.pixelColor(esc.left() + ScanHighlightOverlay::kOutlineWidth - 1, esc.center().y()),
-              ScanHighlightOverlay::outlineColor());
-    EXPECT_NE(image.pixelColor(esc.center()), ScanHighlightOverlay::outlineColor());
+    EXPECT_EQ(image.pixelColor(esc.left() + 1, esc.center().y()), outline);
+    EXPECT_EQ(image.pixelColor(esc.left() + KeyPainter::kScanOutlineWidth - 1, esc.center().y()), outline);
+    EXPECT_NE(image.pixelColor(esc.center()), outline);
+    const QRect a = rig.form->keyPad().button(0)->geometry();
+    EXPECT_NE(image.pixelColor(a.left() + 1, a.center().y()), outline);
 
     // The pointer still reaches the key under the outline.
     EXPECT_EQ(client->childAt(esc.topLeft() + QPoint(1, 1)), rig.form->keyPad().button(87));
 
     rig.switches->select();
-    EXPECT_EQ(overlay->rects(), QList<QRect>{esc});
+    EXPECT_EQ(rig.scan().outlinedKeys(), std::vector<KeyIndex>{87});
+    EXPECT_FALSE(rig.form->keyPad().button(row.back())->isScanHighlighted());
     rig.scan().chooseMode(ScanMode::Off);
-    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(rig.scan().outlinedKeys().empty());
+    EXPECT_FALSE(rig.form->keyPad().button(87)->isScanHighlighted());
 }
 
 TEST(Scanning, EachPassTakesTheKeysWhereTheyAreNow) {
@@ -222,7 +227,7 @@ TEST(Scanning, MoveableModePausesAndLockedStartsAgainAtTheFirstRow) {
     QTest::mouseClick(rig.form->layoutPanel().moveableOption(), Qt::LeftButton);
     EXPECT_TRUE(rig.scan().isPaused());
     EXPECT_EQ(rig.scan().highlight().level, ScanLevel::None);
-    EXPECT_FALSE(rig.scan().overlay()->isVisible());
+    EXPECT_TRUE(rig.scan().outlinedKeys().empty());
     rig.switches->select();
     rig.switches->select();
     EXPECT_TRUE(rig.sender.sent.empty());
@@ -290,7 +295,7 @@ TEST(Scanning, AKeyThatCannotBeGrabbedIsNamedOnceAndScanningStaysOff) {
         EXPECT_EQ(rig.stored("Scanning"), "0");
         EXPECT_EQ(ticked(rig.scan().scanningMenu()), "Off");
         EXPECT_FALSE(rig.switches->active);
-        EXPECT_FALSE(rig.scan().overlay()->isVisible());
+        EXPECT_TRUE(rig.scan().outlinedKeys().empty());
         // Not said again when the window comes back.
         rig.form->minimize();
         rig.form->onNotificationIconPressed(false);

@@ -118,7 +118,7 @@ TEST(NotificationIcon, WithoutANotificationAreaMinimizeMinimizesNormally) {
 TEST(Panels, EachOptionsItemTogglesItsPanelByItsOwnMark) {
     Rig rig;
     auto form = rig.loaded();
-    const std::pair<QAction*, FormControl*> items[] = {{form->showInfoMenuItem(), &form->commandsPanel().frame()},
+    const std::pair<QAction*, PlacedWidget*> items[] = {{form->showInfoMenuItem(), &form->commandsPanel().frame()},
                                                         {form->showConfigurationMenuItem(), &form->sizingPanel().frame()},
                                                         {form->showMoveableMenuItem(), &form->layoutPanel().frame()}};
     for (const auto& [item, panel] : items) {

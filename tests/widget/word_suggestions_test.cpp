@@ -101,7 +101,7 @@ TEST(WordSuggestions, MenuItemShowsTheStripAndTheWindowGrowsByExactlyIt) {
     const QSize areaBefore = keysArea->size();
     const int areaTopBefore = keysArea->mapTo(form.get(), QPoint(0, 0)).y();
     const QPoint keyBefore = form->keyPad().button(kKeyT)->pos();
-    const FormControl keyTwipsBefore = *form->keyPad().control(kKeyT);
+    const PlacedWidget keyTwipsBefore = *form->keyPad().control(kKeyT);
     EXPECT_FALSE(loaded) << "the engine is loaded only while suggestions are on";
 
     form->wordSuggestions().menuItem()->trigger();

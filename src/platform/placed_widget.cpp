@@ -1,4 +1,4 @@
-#include "platform/forms.h"
+#include "platform/placed_widget.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,64 +29,64 @@ QRect pixelRect(TwipsPerPixel tpp, double left, double top, double width, double
 
 void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-FormControl::FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height)
+PlacedWidget::PlacedWidget(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height)
     : widget_(widget), tpp_(tpp), left_(left), top_(top), width_(width), height_(height) {
     apply();
 }
 
-bool FormControl::acceptsPosition(float twips, double tpp) const {
+bool PlacedWidget::acceptsPosition(float twips, double tpp) const {
     return std::isfinite(twips) && std::fabs(twips / tpp) <= kLargestPixelSize;
 }
 
-bool FormControl::acceptsSize(float twips, double tpp) const {
+bool PlacedWidget::acceptsSize(float twips, double tpp) const {
     return std::isfinite(twips) && twips >= 0 && twips / tpp <= kLargestPixelSize;
 }
 
-bool FormControl::setLeft(float twips) {
+bool PlacedWidget::setLeft(float twips) {
     if (!widget_ || !acceptsPosition(twips, tpp_.x)) return false;
     left_ = twips;
     apply();
     return true;
 }
 
-bool FormControl::setTop(float twips) {
+bool PlacedWidget::setTop(float twips) {
     if (!widget_ || !acceptsPosition(twips, tpp_.y)) return false;
     top_ = twips;
     apply();
     return true;
 }
 
-bool FormControl::setWidth(float twips) {
+bool PlacedWidget::setWidth(float twips) {
     if (!widget_ || !acceptsSize(twips, tpp_.x)) return false;
     width_ = twips;
     apply();
     return true;
 }
 
-bool FormControl::setHeight(float twips) {
+bool PlacedWidget::setHeight(float twips) {
     if (!widget_ || !acceptsSize(twips, tpp_.y)) return false;
     height_ = twips;
     apply();
     return true;
 }
 
-void FormControl::move(float left, float top) {
+void PlacedWidget::move(float left, float top) {
     setLeft(left);
     setTop(top);
 }
 
-void FormControl::setVisible(bool visible) {
+void PlacedWidget::setVisible(bool visible) {
     if (!widget_) return;
     visible_ = visible;
     widget_->setVisible(visible);
 }
 
-void FormControl::setTwipsPerPixel(TwipsPerPixel tpp) {
+void PlacedWidget::setTwipsPerPixel(TwipsPerPixel tpp) {
     tpp_ = tpp;
     apply();
 }
 
-void FormControl::apply() {
+void PlacedWidget::apply() {
     if (!widget_) return;
     widget_->setGeometry(pixelRect(tpp_, left_, top_, width_, height_));
 }

@@ -31,10 +31,10 @@ enum class DragMode { Manual = 0, Automatic = 1 };
 // Sizes beyond this many pixels are refused, as a window cannot hold them.
 inline constexpr int kLargestPixelSize = 32767;
 
-class FormControl {
+class PlacedWidget {
 public:
-    FormControl() = default;
-    FormControl(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height);
+    PlacedWidget() = default;
+    PlacedWidget(QWidget* widget, TwipsPerPixel tpp, float left, float top, float width, float height);
 
     QWidget* widget() const { return widget_; }
     explicit operator bool() const { return widget_ != nullptr; }
