@@ -143,6 +143,13 @@ void KeyboardWindow::buildParts() {
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    // Word suggestions are scanned first, as a row of their own.
+    std::vector<FittedButton*> stripSlots;
+    for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
+        stripSlots.push_back(wordSuggestions_->strip().button(static_cast<int>(slot)));
+    scanController_->setLeadingRow(std::move(stripSlots));
+    connect(&wordSuggestions_->strip(), &SuggestionStrip::wordsChanged, scanController_,
+            &ScanController::leadingRowChanged);
 }
 
 void KeyboardWindow::buildMenus() {

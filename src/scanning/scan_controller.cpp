@@ -1,4 +1,6 @@
 #include "scanning/scan_controller.h"
+#include "scanning/scan_order.h"
+#include "widgets/caption_widgets.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -46,8 +48,7 @@ ScanController::ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, L
       settings_(settings),
       showMessage_(std::move(showMessage)) {
     machine_.onHighlightChanged = [this](const ScanHighlight&) { onHighlightChanged(); };
-    // Exactly what a click on the key does.
-    machine_.onKeyChosen = [this](KeyIndex index) { keyPad_.onKeyClicked(index); };
+    machine_.onKeyChosen = [this](KeyIndex target) { choose(target); };
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, [this] {
         machine_.tick();
@@ -203,7 +204,44 @@ bool ScanController::startSwitches() {
     return false;
 }
 
+void ScanController::setLeadingRow(std::vector<FittedButton*> buttons) {
+    leadingRow_ = std::move(buttons);
+    leadingRowChanged();
+}
+
+bool ScanController::atPassStart() const {
+    const ScanHighlight& highlight = machine_.highlight();
+    return highlight.level == ScanLevel::Row && highlight.row == 0;
+}
+
+void ScanController::leadingRowChanged() {
+    if (!machine_.isActive() || !atPassStart()) return;
+    machine_.setRows(currentRows());
+    showHighlight(machine_.highlight());
+    scheduleMove();
+}
+
+void ScanController::choose(KeyIndex target) {
+    if (!isLeadingTarget(target)) {
+        // Exactly what a click on the key does.
+        keyPad_.onKeyClicked(target);
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(leadingSlot(target));
+    // Exactly what a click on the button does; an emptied one does nothing.
+    if (slot < leadingRow_.size() && leadingRow_[slot]->isEnabled()) leadingRow_[slot]->click();
+}
+
+QWidget* ScanController::targetWidget(KeyIndex target) const {
+    if (!isLeadingTarget(target)) return keyPad_.button(target);
+    const auto slot = static_cast<std::size_t>(leadingSlot(target));
+    return slot < leadingRow_.size() ? leadingRow_[slot] : nullptr;
+}
+
 ScanRows ScanController::currentRows() const {
+    std::vector<bool> slotsFilled;
+    for (const FittedButton* button : leadingRow_)
+        slotsFilled.push_back(button->isVisibleTo(window_) && button->isEnabled());
     std::vector<ScanKeyRect> keys;
     for (int index = 0; index <= kHighestKeyIndex; ++index) {
         const PlacedWidget* key = keyPad_.control(index);
@@ -211,16 +249,16 @@ ScanRows ScanController::currentRows() const {
         keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
                         key->isVisible()});
     }
-    return groupIntoRows(keys);
+    return withLeadingRow(slotsFilled, groupIntoRows(keys));
 }
 
 void ScanController::onHighlightChanged() {
     // The inner call, from the row refresh below: the outer one shows the result.
     if (refreshingRows_) return;
-    const ScanHighlight& highlight = machine_.highlight();
-    if (highlight.level == ScanLevel::Row && highlight.row == 0) {
-        // Each pass starts from where the keys are now: they may have been
-        // moved, resized or hidden since the last one.
+    if (atPassStart()) {
+        // Each pass starts from where the keys are now (they may have been
+        // moved, resized or hidden since the last one) and from what the
+        // leading row offers now.
         refreshingRows_ = true;
         machine_.setRows(currentRows());
         refreshingRows_ = false;
@@ -230,22 +268,29 @@ void ScanController::onHighlightChanged() {
 }
 
 void ScanController::showHighlight(const ScanHighlight& highlight) {
-    // Each key draws its own outline; the keys outlined before are cleared first.
+    // Each target draws its own outline; those outlined before are cleared first.
     std::vector<KeyIndex> outlined;
-    for (KeyIndex index : highlight.keys) {
-        const KeyButton* button = keyPad_.button(index);
-        if (button && button->isVisibleTo(area_)) outlined.push_back(index);
+    for (KeyIndex target : highlight.keys) {
+        const QWidget* widget = targetWidget(target);
+        if (widget && widget->isVisibleTo(window_)) outlined.push_back(target);
     }
-    for (KeyIndex index : outlinedKeys_)
-        if (KeyButton* button = keyPad_.button(index)) button->setScanHighlighted(false);
-    for (KeyIndex index : outlined) keyPad_.button(index)->setScanHighlighted(true);
+    for (KeyIndex target : outlinedKeys_) setOutlined(target, false);
+    for (KeyIndex target : outlined) setOutlined(target, true);
     outlinedKeys_ = std::move(outlined);
-    // Screen readers follow the focus: the highlighted key, or a row's first key.
+    // Screen readers follow the focus: the highlighted target, or a row's first one.
     if (!highlight.keys.empty()) {
-        if (KeyButton* button = keyPad_.button(highlight.keys.front())) {
-            QAccessibleEvent event(button, QAccessible::Focus);
+        if (QWidget* widget = targetWidget(highlight.keys.front())) {
+            QAccessibleEvent event(widget, QAccessible::Focus);
             QAccessible::updateAccessibility(&event);
         }
+    }
+}
+
+void ScanController::setOutlined(KeyIndex target, bool outlined) {
+    if (!isLeadingTarget(target)) {
+        if (KeyButton* button = keyPad_.button(target)) button->setScanHighlighted(outlined);
+    } else if (auto* button = static_cast<FittedButton*>(targetWidget(target))) {
+        button->setScanHighlighted(outlined);
     }
 }
 

@@ -27,6 +27,7 @@ class QWidget;
 
 namespace quorvane {
 
+class FittedButton;
 class KeyPad;
 class LayoutPanel;
 class SettingsStore;
@@ -49,6 +50,11 @@ public:
     // Reads the stored options; scanning starts once the window is shown.
     void load();
 
+    // Buttons scanned as a row of their own before the keys (the word
+    // suggestions): those shown and enabled, left to right. Choosing one
+    // clicks it. Call leadingRowChanged when what they offer changes.
+    void setLeadingRow(std::vector<FittedButton*> buttons);
+
     // Another source of switch presses (the widget tests' stand-in); nullptr
     // leaves scanning without switches, so it cannot be turned on.
     void setSwitchKeys(std::unique_ptr<SwitchKeys> switchKeys);
@@ -57,13 +63,17 @@ public:
     std::chrono::milliseconds interval() const { return interval_; }
     bool isPaused() const { return machine_.isPaused(); }
     const ScanHighlight& highlight() const { return machine_.highlight(); }
-    // The keys drawn with the scanning outline now: the highlight's keys that are shown.
+    // The keys (and leading row's targets) drawn with the scanning outline now: the highlight's targets that are shown.
     const std::vector<KeyIndex>& outlinedKeys() const { return outlinedKeys_; }
     QMenu* scanningMenu() const { return scanningMenu_; }
     QMenu* speedMenu() const { return speedMenu_; }
     QAction* modeMenuItem(ScanMode mode) const;
 
 public slots:
+    // The leading row's buttons changed what they offer: a scan at the start
+    // of a pass takes the new row at once; one further on keeps its place
+    // and takes it at the next pass.
+    void leadingRowChanged();
     // As the menu items do: stores the choice.
     void chooseMode(ScanMode mode);
     void chooseInterval(std::chrono::milliseconds interval);
@@ -80,6 +90,10 @@ private:
     ScanRows currentRows() const;
     void onHighlightChanged();
     void showHighlight(const ScanHighlight& highlight);
+    void choose(KeyIndex target);
+    void setOutlined(KeyIndex target, bool outlined);
+    QWidget* targetWidget(KeyIndex target) const;
+    bool atPassStart() const;
     void scheduleMove();
     void syncMenus();
 
@@ -93,6 +107,7 @@ private:
     ScanMachine machine_;
     QTimer moveTimer_;
     std::vector<KeyIndex> outlinedKeys_;
+    std::vector<FittedButton*> leadingRow_;
     // The mode the switch keys were grabbed for; none while released.
     std::optional<ScanMode> grabbedFor_;
 

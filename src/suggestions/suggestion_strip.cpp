@@ -22,12 +22,24 @@ SuggestionStrip::SuggestionStrip(TwipsPerPixel tpp, QWidget* parent) : QWidget(p
     setTwipsPerPixel(tpp);
 }
 
-QPushButton* SuggestionStrip::button(int slot) const { return static_cast<QPushButton*>(controls_.at(slot).widget()); }
+FittedButton* SuggestionStrip::button(int slot) const {
+    return static_cast<FittedButton*>(controls_.at(slot).widget());
+}
+
+void SuggestionStrip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit wordsChanged();
+}
+
+void SuggestionStrip::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit wordsChanged();
+}
 
 void SuggestionStrip::setWords(const QStringList& words) {
     words_ = words.mid(0, static_cast<int>(kSuggestionCount));
     for (int slot = 0; slot < static_cast<int>(kSuggestionCount); ++slot) {
-        QPushButton* slotButton = button(slot);
+        FittedButton* slotButton = button(slot);
         const bool filled = slot < words_.size();
         slotButton->setText(filled ? words_.at(slot) : QString());
         // An empty slot stays in place, so the strip's shape never changes, but
@@ -35,6 +47,7 @@ void SuggestionStrip::setWords(const QStringList& words) {
         slotButton->setFlat(!filled);
         slotButton->setEnabled(filled);
     }
+    emit wordsChanged();
 }
 
 void SuggestionStrip::setTwipsPerPixel(TwipsPerPixel tpp) {

@@ -10,8 +10,7 @@
 
 #include "platform/placed_widget.h"
 #include "suggestions/completion.h"
-
-class QPushButton;
+#include "widgets/caption_widgets.h"
 
 namespace quorvane {
 
@@ -27,7 +26,7 @@ public:
     // At most five words, best first; the slots after them are emptied.
     void setWords(const QStringList& words);
     QStringList words() const { return words_; }
-    QPushButton* button(int slot) const;
+    FittedButton* button(int slot) const;
     const PlacedWidget& control(int slot) const { return controls_.at(slot); }
 
     // A new scale (a zoom, another screen) re-derives the pixels from the twips.
@@ -40,6 +39,12 @@ public:
 signals:
     // A click on a slot holding a word.
     void wordPicked(const QString& word);
+    // The words shown changed, or the strip was shown or hidden.
+    void wordsChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     TwipsPerPixel tpp_;

@@ -1,5 +1,7 @@
 #include "widgets/caption_widgets.h"
 
+#include <QPen>
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -8,6 +10,9 @@ namespace {
 
 constexpr int kSmallestPixelSize = 7;
 constexpr int kTextMargin = 3;
+// The keys' scanning outline: the same magenta, the same width.
+const QColor kScanOutlineColour(230, 0, 126);
+constexpr int kScanOutlineWidth = 4;
 
 }  // namespace
 
@@ -36,6 +41,21 @@ void FittedButton::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
                          QPalette::ButtonText);
+    if (scanHighlighted_) {
+        // The keys' scanning outline, whole inside the button.
+        QPen pen(kScanOutlineColour, kScanOutlineWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        constexpr double inset = kScanOutlineWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+}
+
+void FittedButton::setScanHighlighted(bool highlighted) {
+    if (highlighted == scanHighlighted_) return;
+    scanHighlighted_ = highlighted;
+    update();
 }
 
 void WrappingCheckBox::paintEvent(QPaintEvent*) {

@@ -15,8 +15,15 @@ class FittedButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // Drawn with the scanning outline the keys have, while a scan highlights it.
+    void setScanHighlighted(bool highlighted);
+    bool isScanHighlighted() const { return scanHighlighted_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool scanHighlighted_ = false;
 };
 
 // A check box whose caption wraps at spaces, like a label, and which toggles

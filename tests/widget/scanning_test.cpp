@@ -17,6 +17,9 @@
 #include "keyboard/key_button.h"
 #include "platform/switch_keys.h"
 #include "scanning/scan_controller.h"
+#include "scanning/scan_order.h"
+#include "suggestions/suggestion_strip.h"
+#include "suggestions/word_suggestions.h"
 #include "keyboard/key_face.h"
 #include "keyboard/key_painter.h"
 
@@ -52,12 +55,31 @@ public:
     bool active = false;
 };
 
-// A loaded window whose scanning switches are a FakeSwitchKeys.
+// Answers every context with the same words.
+class FixedPredictor final : public WordPredictor {
+public:
+    explicit FixedPredictor(std::vector<std::string> words) : words_(std::move(words)) {}
+    std::vector<std::string> predict(std::string_view, std::size_t) override { return words_; }
+
+private:
+    std::vector<std::string> words_;
+};
+
+// A loaded window whose scanning switches are a FakeSwitchKeys; with
+// `words`, word suggestions on, offering those.
 struct ScanRig : Rig {
-    explicit ScanRig(std::string_view scanning = "0", std::string_view interval = "") {
+    explicit ScanRig(std::string_view scanning = "0", std::string_view interval = "",
+                     std::optional<std::vector<std::string>> words = std::nullopt) {
         settings.write("Quorvane", "Options", "Scanning", scanning);
         if (!interval.empty()) settings.write("Quorvane", "Options", "ScanInterval", interval);
+        if (words) settings.write("Quorvane", "Options", "WordSuggestions", "1");
         form = std::make_unique<KeyboardWindow>(services());
+        if (words) {
+            form->wordSuggestions().setPredictorLoader([words](const PredictorOptions&) {
+                return PredictorLoad{std::make_unique<FixedPredictor>(*words), {}};
+            });
+            form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
+        }
         auto owned = std::make_unique<FakeSwitchKeys>();
         switches = owned.get();
         scan().setSwitchKeys(std::move(owned));
@@ -323,6 +345,32 @@ TEST(Scanning, AutomaticMovesByItselfAtTheStoredInterval) {
     rig.switches->select();
     EXPECT_EQ(rig.scan().highlight().level, ScanLevel::Key);
     EXPECT_EQ(rig.scan().highlight().keys.front(), 41);
+}
+
+TEST(Scanning, TheStripIsTheFirstRowItsWordsAreChosenAsClicksAndTheNextPassStartsThere) {
+    ScanRig r("2", "", std::vector<std::string>{"the", "they"});
+    SuggestionStrip& strip = r.form->wordSuggestions().strip();
+    for (int i = 0; i < 200 && strip.words().isEmpty(); ++i) QTest::qWait(5);
+    ASSERT_EQ(strip.words(), (QStringList{"The", "They"})) << "capitals at the start of a text";
+    r.settle();
+    const std::vector<KeyIndex> stripRow{kFirstLeadingTarget, kFirstLeadingTarget + 1};
+    ASSERT_EQ(r.scan().highlight().keys, stripRow) << "the strip comes first, its two filled slots only";
+    EXPECT_TRUE(strip.button(0)->isScanHighlighted());
+    EXPECT_TRUE(strip.button(1)->isScanHighlighted());
+    EXPECT_FALSE(strip.button(2)->isScanHighlighted()) << "an empty slot is not part of the row";
+    // Into the strip, on to the second word, choose it: typed as a click types it.
+    r.switches->select();
+    r.switches->next();
+    EXPECT_FALSE(strip.button(0)->isScanHighlighted());
+    EXPECT_TRUE(strip.button(1)->isScanHighlighted());
+    r.switches->select();
+    EXPECT_EQ(r.sender.sent, std::vector<std::string>{"{T}{h}{e}{y}{ }"});
+    r.settle();
+    EXPECT_EQ(r.scan().highlight().keys, stripRow) << "the next pass starts at the strip";
+    // With nothing offered, the strip is no row at all.
+    strip.setWords({});
+    EXPECT_NE(r.scan().highlight().keys, stripRow);
+    EXPECT_FALSE(strip.button(0)->isScanHighlighted());
 }
 
 }  // namespace
