@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Keystroke savings of the word suggestions on a UTF-8 text file:
 #   bench/ksr.sh FILE
+#   bench/ksr.sh --scanning FILE
 # Builds the measuring tool in build/ (as ./run does) and prints, as its last
-# line, "keystroke savings: NN.N%". Five suggestions, learning off.
+# line, "keystroke savings: NN.N%" (clicks), or with --scanning "switch
+# presses saved: NN.N%" (Step scanning). Five suggestions, learning off.
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 FILE" >&2; exit 2; }
+mode=()
+if [ $# -eq 2 ] && [ "$1" = --scanning ]; then mode=(--scanning); shift; fi
+[ $# -eq 1 ] || { echo "usage: $0 [--scanning] FILE" >&2; exit 2; }
 text="$(realpath "$1")"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" >&2
@@ -12,4 +16,4 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S "$QUORVANE_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
 cmake --build "$BUILD_DIR" --target quorvane_ksr >&2
-"$BUILD_DIR/bench/ksr/quorvane_ksr" "$text"
+"$BUILD_DIR/bench/ksr/quorvane_ksr" "${mode[@]}" "$text"

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "suggestions/completion.h"
 #include "suggestions/engine/predictor_loader.h"
 #include "suggestions/keystroke_savings.h"
+#include "switch_presses.h"
 
 namespace {
 
@@ -39,13 +42,15 @@ double percentile(std::vector<double> values, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " FILE   (UTF-8 text)\n";
+    const bool scanning = argc == 3 && std::string_view(argv[1]) == "--scanning";
+    if (argc != 2 && !scanning) {
+        std::cerr << "usage: " << argv[0] << " [--scanning] FILE   (UTF-8 text)\n";
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
+    const char* path = argv[argc - 1];
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::cerr << "cannot read " << argv[1] << "\n";
+        std::cerr << "cannot read " << path << "\n";
         return 2;
     }
     std::stringstream text;
@@ -59,6 +64,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     TimedPredictor predictor(*load.predictor);
+    if (scanning) {
+        quorvane::SwitchPresses presses;
+        const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, presses);
+        const double characters = static_cast<double>(text.str().size());
+        std::printf("words: %lld, bytes: %.0f\n", static_cast<long long>(count.words), characters);
+        std::printf("step scanning, the window's row order, the strip first while it shows a word\n");
+        std::printf("switch presses without suggestions: %lld (%.2f a byte)\n",
+                    static_cast<long long>(count.withoutSuggestions),
+                    static_cast<double>(count.withoutSuggestions) / characters);
+        std::printf("switch presses with suggestions: %lld (%.2f a byte, %lld picks)\n",
+                    static_cast<long long>(count.withSuggestions),
+                    static_cast<double>(count.withSuggestions) / characters, static_cast<long long>(count.picks));
+        std::string untypeable;
+        for (const std::string& character : presses.untypeable()) untypeable += character;
+        std::printf("characters no key types (each counted as the costliest key): %zu kinds %s\n",
+                    presses.untypeable().size(), untypeable.c_str());
+        std::printf("switch presses saved: %.1f%%\n", 100.0 * count.savings());
+        return 0;
+    }
     const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor);
 
     std::printf("words: %lld\n", static_cast<long long>(count.words));

@@ -24,12 +24,6 @@ std::size_t characterLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
-std::int64_t characterCount(std::string_view text) {
-    std::int64_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
 // Splits the text the way a person clicking it meets it: words, single
 // marks, and white space folded into one space or one paragraph break.
 class Tokenizer {
@@ -66,14 +60,18 @@ private:
     std::size_t pos_ = 0;
 };
 
+struct Pick {
+    std::size_t slot;
+    std::string text;  // what the pick types
+};
+
 // Whether one of the offered words completes `word` exactly from `typed`;
-// the text the pick types if so.
-std::optional<std::string> pickFor(std::string_view word, std::string_view typed,
-                                   const std::vector<std::string>& offered) {
-    for (const std::string& suggestion : offered) {
-        const auto completion = completionText(typed, suggestion, false);
+// which, and the text the pick types, if so.
+std::optional<Pick> pickFor(std::string_view word, std::string_view typed, const std::vector<std::string>& offered) {
+    for (std::size_t slot = 0; slot < offered.size(); ++slot) {
+        const auto completion = completionText(typed, offered[slot], false);
         if (!completion) continue;
-        if (std::string(typed) + completion->substr(0, completion->size() - 1) == word) return completion;
+        if (std::string(typed) + completion->substr(0, completion->size() - 1) == word) return Pick{slot, *completion};
     }
     return std::nullopt;
 }
@@ -86,42 +84,64 @@ double KeystrokeCount::savings() const {
 }
 
 KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor) {
+    TypingCost oneClickEach;
+    return countKeystrokes(utf8Text, predictor, oneClickEach);
+}
+
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost) {
     KeystrokeCount count;
     TypingContext context;
     Tokenizer tokens(utf8Text);
     bool atStart = true;
     bool pickedSpace = false;  // the last pick's space is still the last thing typed
+    // What the window's strip shows now, as the window asks for it.
+    const auto stripNow = [&] {
+        return pickableSuggestions(context.partialWord(), predictor.predict(context.text(), kSuggestionCount),
+                                   kSuggestionCount, context.isAtSentenceStart());
+    };
+    const auto shownNow = [&] { return cost.dependsOnStrip() ? stripNow().size() : std::size_t{0}; };
+    // One character typed, without the strip and with it.
+    const auto without = [&](std::string_view character) { count.withoutSuggestions += cost.character(character, 0); };
+    const auto with = [&](std::string_view character) { count.withSuggestions += cost.character(character, shownNow()); };
     while (const auto token = tokens.next()) {
         switch (token->kind) {
         case TokenKind::ParagraphBreak:
             if (atStart) break;  // nothing to separate yet
-            ++count.withoutSuggestions;
-            ++count.withSuggestions;
+            without("\n");
+            with("\n");
             context.reset();
             break;
         case TokenKind::Space:
             if (atStart) break;
-            ++count.withoutSuggestions;
+            without(" ");
             if (!pickedSpace) {
-                ++count.withSuggestions;
+                with(" ");
                 context.typed(" ");
             }
             break;
         case TokenKind::Mark:
-            count.withoutSuggestions += 1;
-            ++count.withSuggestions;
+            without(token->text);
             if (pickedSpace) {
                 // A clause mark takes the pick's space back by itself; before
                 // any other mark the person clicks Backspace.
                 const std::string keys = keySequenceFor(token->text).value_or("");
-                if (keysAfterPick(keys) == keys) ++count.withSuggestions;
-                context.backspace();
+                if (keysAfterPick(keys) == keys) {
+                    with("\b");
+                    context.backspace();
+                    with(token->text);
+                } else {
+                    with(token->text);
+                    context.backspace();
+                }
+            } else {
+                with(token->text);
             }
             context.typed(token->text);
             break;
         case TokenKind::Word: {
             ++count.words;
-            count.withoutSuggestions += characterCount(token->text);
+            for (std::size_t at = 0; at < token->text.size(); at += characterLength(token->text, at))
+                without(token->text.substr(at, characterLength(token->text, at)));
             std::size_t typedLength = 0;
             bool picked = false;
             while (typedLength < token->text.size()) {
@@ -129,15 +149,15 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
                 const auto offered = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount),
                                                          kSuggestionCount, context.isAtSentenceStart());
                 if (const auto pick = pickFor(token->text, typed, offered)) {
-                    ++count.withSuggestions;
+                    count.withSuggestions += cost.pick(pick->slot, offered.size());
                     ++count.picks;
-                    context.typed(*pick);
+                    context.typed(pick->text);
                     picked = true;
                     break;
                 }
                 const std::size_t length = characterLength(token->text, typedLength);
+                count.withSuggestions += cost.character(token->text.substr(typedLength, length), offered.size());
                 context.typed(token->text.substr(typedLength, length));
-                ++count.withSuggestions;
                 typedLength += length;
             }
             atStart = false;

@@ -19,10 +19,26 @@ struct KeystrokeCount {
     double savings() const;
 };
 
+// What one action costs the person counted for: a click a character and a
+// click a pick by default. A switch user's presses are another measure.
+class TypingCost {
+public:
+    virtual ~TypingCost() = default;
+    // Typing one character (" " a space, "\n" Enter, "\b" Backspace) while
+    // the strip shows `shownWords` words (0: no strip, or an empty one).
+    virtual std::int64_t character(std::string_view /*character*/, std::size_t /*shownWords*/) { return 1; }
+    // Picking the word in `slot`, counted from 0 at the left.
+    virtual std::int64_t pick(std::size_t /*slot*/, std::size_t /*shownWords*/) { return 1; }
+    // Whether what the strip shows changes a cost: the counter then asks for
+    // the suggestions before every character, as the window shows them.
+    virtual bool dependsOnStrip() const { return false; }
+};
+
 // A paragraph break (a blank line) is one Enter, which breaks the context;
 // any other run of white space is one space. A pick types its word and a
 // space: the text's own space after the word is then not clicked, and a
 // punctuation mark right after it costs a Backspace first.
 KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor);
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost);
 
 }  // namespace quorvane

@@ -59,5 +59,35 @@ TEST(KeystrokeSavings, FigureIsOneMinusTheRatio) {
     EXPECT_EQ(predictor.contexts, (std::vector<std::string>{"", "a ", "a cat "}));
 }
 
+// Records what each action is told about the strip, and costs an action
+// ten when the strip shows a word, one when not.
+class RecordingCost final : public TypingCost {
+public:
+    std::int64_t character(std::string_view character, std::size_t shownWords) override {
+        actions.push_back(std::string(character) + ":" + std::to_string(shownWords));
+        return shownWords > 0 ? 10 : 1;
+    }
+    std::int64_t pick(std::size_t slot, std::size_t shownWords) override {
+        actions.push_back("pick" + std::to_string(slot) + ":" + std::to_string(shownWords));
+        return 2;
+    }
+    bool dependsOnStrip() const override { return true; }
+    std::vector<std::string> actions;
+};
+
+TEST(KeystrokeSavings, AnotherCostSeesWhatTheStripShowsAtEveryAction) {
+    FakePredictor predictor;
+    RecordingCost cost;
+    const KeystrokeCount count = countKeystrokes("a cat sat.", predictor, cost);
+    // Without suggestions every character sees no strip; with them, what the
+    // window shows just before the action: "Cat" at the start, nothing that
+    // completes "a", "cat" after "a ", "sat cat" after the pick, and "cat"
+    // after "sat " as the mark is chosen (it takes the pick's space back).
+    EXPECT_EQ(cost.actions, (std::vector<std::string>{"a:0", "a:1", " :0", " :0", "c:0", "a:0", "t:0", "pick0:1",
+                                                      " :0", "s:0", "a:0", "t:0", "pick0:2", ".:0", ".:1"}));
+    EXPECT_EQ(count.withoutSuggestions, 10);
+    EXPECT_EQ(count.withSuggestions, 10 + 1 + 2 + 2 + 10);
+}
+
 }  // namespace
 }  // namespace quorvane
