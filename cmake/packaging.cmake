@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cmake --build build --target package` writes
 # build/quorvane_<version>_<arch>.deb. What it holds comes from the install
 # rules: the program, desktop entry and icon (src/CMakeLists.txt), the help

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test binary as the unprivileged user "nobody", for the tests that
 # root would pass vacuously (root reads and writes any file). The binary is
 # copied into a world-readable folder first, since the build folder may lie

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One key of the keyboard: a push button whose caption wraps at its spaces
 // (shifted legend above, unshifted below) or that shows an arrow picture.

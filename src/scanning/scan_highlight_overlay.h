@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scan highlight: a thick outline drawn inside each highlighted key, on a
 // see-through layer over the whole client area. Mouse events pass through it,

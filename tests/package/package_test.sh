@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: CPack builds it (into a temporary
 # folder, so the build folder's own package is left alone), its control data
 # names the run-time libraries, and what it holds validates and runs. Nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard window started on a settings file that is damaged, huge, in the
 // way, locked, or full of records no program of ours would write. Whatever it
 // finds, the window loads quickly, its keys type, the file it could not read is
