@@ -23,6 +23,7 @@
 #include <string>
 
 #include "doubles.h"
+#include "permissions_bind.h"
 #include "keyboard/key_button.h"
 #include "layout/layout_records.h"
 #include "layout/size_value.h"
@@ -44,7 +45,8 @@ enum class SaveOutcome {
     Untouched,           // nothing can be written there: the old data stays as it was
 };
 
-// Runs as root skip the cases that rely on permissions, which root ignores.
+// The cases that rely on permissions, which root ignores, drop the
+// capabilities that let root ignore them.
 enum class Needs { Anyone, NonRoot };
 
 struct Paths {
@@ -259,8 +261,9 @@ class HostileSettings : public ::testing::TestWithParam<HostileCase> {
 protected:
     void SetUp() override {
         const HostileCase& hostile = GetParam();
-        if (hostile.needs == Needs::NonRoot && ::geteuid() == 0) {
-            GTEST_SKIP() << "running as root, which reads and writes whatever the permissions say";
+        if (hostile.needs == Needs::NonRoot) {
+            permissions_.emplace();
+            ASSERT_EQ(permissions_->failure(), "") << "file permissions do not bind this test";
         }
         ASSERT_TRUE(root_.isValid());
         paths_.folder = root_.filePath(QStringLiteral("config"));
@@ -290,6 +293,7 @@ protected:
                                       << "; after: " << describe(now);
     }
 
+    std::optional<testing::PermissionsBind> permissions_;  // capabilities back only once the folder is gone
     QTemporaryDir root_;
     Paths paths_;
     bool wasFile_ = false;
