@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures Quorvane against the bare Qt window and other on-screen keyboards.
 
 Run through bench/run.sh, which provides the X display, the window manager, the session bus

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keystroke savings of the word suggestions on a UTF-8 text file:
 #   bench/ksr.sh FILE
 #   bench/ksr.sh --scanning FILE

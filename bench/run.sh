@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks Quorvane against a bare Qt window and other on-screen keyboards on a private X
 # display: click-to-keystroke latency, start time and memory, plus a callgrind profile of the
 # click path. Not part of ./test: it takes minutes and its figures belong to the machine.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help page Help opens: installed to share/doc/quorvane/, and copied
 # beside the built program (help/) so that a run from the build folder finds
 # its own page too.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cmake --build build --target package` writes
 # build/quorvane_<version>_<arch>.deb. What it holds comes from the install
 # rules: the program, desktop entry and icon (src/CMakeLists.txt), the help
@@ -15,6 +16,25 @@ add_custom_command(OUTPUT ${quorvane_man_page}
   COMMENT "Compressing the man page")
 add_custom_target(quorvane_man_page ALL DEPENDS ${quorvane_man_page})
 install(FILES ${quorvane_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# What Debian asks of every package's doc folder: the machine-readable
+# copyright file and the changelog, compressed as for the man page. The
+# version is "2.1", with no Debian revision, so the changelog is a native
+# package's changelog.gz.
+set(quorvane_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${quorvane_changelog}
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${quorvane_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/debian/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(quorvane_changelog ALL DEPENDS ${quorvane_changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright ${quorvane_changelog}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
+# The help page, registered with doc-base so documentation browsers list it.
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/doc-base
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME quorvane)
+# lintian's informational tags that stay, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)

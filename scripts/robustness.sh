@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Robustness checks on top of the regular test tiers:
 #   1. the libFuzzer targets (tests/fuzz), built with clang in build-fuzz/ and
 #      run for a short, bounded time each;

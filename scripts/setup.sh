@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by ./run and ./test: install what is missing, then configure and build.
 # shellcheck shell=bash
 
@@ -7,7 +8,7 @@ BUILD_DIR="${QUORVANE_BUILD_DIR:-$QUORVANE_ROOT/build}"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libxtst-dev libx11-dev libxext-dev
                 libgtest-dev fonts-dejavu-core fonts-liberation2 libxcb1-dev dpkg-dev desktop-file-utils appstream
                 libpresage-dev libpresage-data libxcb-xkb-dev libxcb-xinput-dev libxcb-xtest0-dev)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick locales)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick locales lintian man-db)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One top-level window the keyboard's size, on the same platform plugin: whatever the keyboard
 // costs above this is its own. With --text the window shows a line of text, which adds what any
 // program that draws text pays: setting up the font database and rasterising glyphs. With --key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a text through the suggestion classes and prints the keystroke savings.
 #include <QString>
 #include <algorithm>

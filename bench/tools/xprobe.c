@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xprobe: the benchmark's own X client, so that no tool's start-up lands in a measurement.
 //
 //   xprobe start [--title PREFIX] [--timeout-ms MS] [--hold] -- COMMAND [ARG...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hover to type, held keys that repeat, and zoom, wired into the keyboard
 // window: the Options items, the stored options, the keys' pointer events,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored options for hover to type, held-key repeat and zoom: their
 // names in section "Options", the menu's choices, and how a stored text

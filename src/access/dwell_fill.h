@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dwell shown on a button that does not paint one itself: a fill growing
 // across it, on a layer the pointer passes through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hover to type: resting the pointer on a target for the delay activates it
 // once, as a click would. The window forwards pointer enter/leave per target

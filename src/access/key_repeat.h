@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A key held down repeats as a physical key does: after the server's
 // auto-repeat delay the first repeat keystroke goes out, then one per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time from Qt: QElapsedTimer for the clock, precise QTimers on the calling
 // thread's event loop for the timers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which keys repeat while held: every key that types, but not the sticky
 // modifiers (SHT, CTR, ALT, both sides) and not the lock keys (CL, NumLock,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time as the hover and repeat logic sees it: a monotonic clock and timers
 // that call back on the program's event loop. Injected, so tests can move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives a shown top-level window a new size while its top-left corner stays
 // where it is, moved only as far as keeping it on its screen needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zoom: the window shows its twips at a larger scale. Geometry stays in
 // twips exactly as set; only the twips per pixel used for display change,

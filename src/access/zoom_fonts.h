@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts at a zoom: every font under a widget is shown at its own size times
 // the zoom. Each widget's unzoomed size is remembered on first use, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms layer's twips per pixel at a zoom: controls keep their twips,
 // the window re-derives its pixels through PlacedWidget::setTwipsPerPixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line, read before any connection to a display so that
 // --help and --version answer anywhere (a terminal without X, a build machine).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard window: assembles the key pad, the three panels, "KeysOnly"
 // and "Always on Top" under a menu bar, and carries out what concerns the

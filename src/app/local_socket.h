@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unix-domain stream sockets in plain POSIX calls. Qt's local sockets live in
 // its network module, which would load Kerberos, proxy and resolver libraries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quorvane: an on-screen keyboard whose key clicks type into the application that has the focus.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One keyboard per user and display: the first copy listens on a local socket
 // named for both; a later start asks it to show itself and ends.

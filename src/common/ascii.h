@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letter case of ASCII letters only, byte by byte: lossless for any bytes and
 // the same under every locale, which is what stored names and key names need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/key_sequence.h"
 #include "common/ascii.h"
 

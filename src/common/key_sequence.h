@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the key-sequence notation the keyboard hands to the key sender:
 // "{a}" types a character, "{ENTER}" presses a named key, and "+", "^", "%"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One key of the keyboard: a push button that draws itself from its key
 // description (legends or arrow, state, colours) through the key painter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the text a key click hands to the key sender: the key's sequence with
 // the pending modifier prefixes and the Caps Lock upper-casing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys of the keyboard: one button per key, each held in twips, and the
 // sticky modifiers they share. A click turns into keystrokes for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed set of keys: which indexes exist, what each key shows and what
 // its click hands to the key sender. Pure data, no widgets.

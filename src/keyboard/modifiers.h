@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sticky Shift, Ctrl and Alt, the Caps Lock toggle, and the bold marks that
 // show them on their keys. Runs first on every key click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where every control sits, in twips: as the window is built, and as "Set
 // Defaults" puts it back. The two differ by a few twips on three controls

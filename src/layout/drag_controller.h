@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging in Moveable mode: a press on a movable element in automatic drag
 // mode starts a drag instead of a click; the element follows the pointer over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key chooser of the settings window: which texts its list offers and
 // which key (or group of keys) a chosen or typed text stands for.

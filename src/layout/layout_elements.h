@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything on the keyboard window that the user can move, size, show or
 // hide, each held in twips. The window fills it in as it builds its parts.

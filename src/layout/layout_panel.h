@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout panel: "Set Defaults", Locked or Moveable, and "Save Keys".
 #include <QObject>

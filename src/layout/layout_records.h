@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two text records that remember where the user moved the keys and the
 // panels, saved under application "Quorvane", section "Keys".

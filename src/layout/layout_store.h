@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's layout to and from the settings store, and "Set Defaults"
 // over the live controls.

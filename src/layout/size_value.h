@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the sizing boxes accept: the numeric rule for typed text and the
 // range of sizes the window can take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sizing panel: "Key to Size", the live Height and Width boxes, and "Set"
 // with Show or Hide.

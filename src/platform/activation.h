@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves the X input focus between the keyboard window and the application the
 // user types into. The keyboard normally never takes the focus; it does so

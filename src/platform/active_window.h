@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which application window is active: what the keyboard's keystrokes go to.
 #include <cstdint>

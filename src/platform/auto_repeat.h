@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display server's auto-repeat setting, as a held key should follow it.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop around the program: its default handler for addresses, the
 // environment, and copying a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether an X display can be opened, asked before Qt is: Qt's xcb platform
 // aborts with a core dump and a page of plugin text when it cannot connect.

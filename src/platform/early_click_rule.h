@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decides whether a click's keys may go out at the pointer button's release,
 // before the window has handled the press's release itself. The answer must

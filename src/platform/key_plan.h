@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X requests that type a text, worked out before they are sent: the same
 // list goes out over Qt's connection or, for a click, from the thread that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Types a text in the key-sequence notation ("{a}", "+{a}", "^%{DEL}") into
 // the window that has the keyboard focus, as if typed on the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message box: modal, an OK button, no icon, the application's title.
 // Behind an interface so that widget tests can see and answer messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms layer: controls placed in twips exactly as set, shown in pixels
 // derived from the screen's logical DPI. Twips are never recomputed from pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends a clicked key's keystrokes the moment the X server reports the
 // pointer button's release, from a thread with an X connection of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/server_auto_repeat.h"
 
 #include <QGuiApplication>

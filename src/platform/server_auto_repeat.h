@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's auto-repeat setting, read on the X connection Qt already has.
 #include <memory>

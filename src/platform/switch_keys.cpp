@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Passive key grabs on the root window of Qt's own X connection; the grabbed
 // key events arrive among the events Qt reads and are taken out there.
 #include "platform/switch_keys.h"

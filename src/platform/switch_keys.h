@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The switches of switch scanning: two keys of the X server ("select" and
 // "next") grabbed on the root window, so their presses reach this program

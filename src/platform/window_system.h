@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window-system calls the keyboard window needs beyond Qt's own: staying above
 // other windows and dropping the border, both without re-creating or moving

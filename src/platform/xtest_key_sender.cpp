@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types key strokes through the XTest extension on the display Qt already
 // has open, using the user's own keymap: a character goes out as the key
 // (and shift level) that produces it, so the target sees ordinary typing.

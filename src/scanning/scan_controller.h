@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Switch scanning in the keyboard window: the "Scanning" and "Scan Speed"
 // Options menus and their stored values, the switch keys (grabbed only while

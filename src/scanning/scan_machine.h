@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Row-column scanning, apart from any window: which row or key is
 // highlighted, what the two switches do, and when the highlight moves by

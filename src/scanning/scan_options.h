@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored options of switch scanning (section "Options") and how a stored
 // text reads back. Anything unusable reads as the documented default, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Groups the visible keys into the rows a scan walks through, from where the
 // keys are now (after moves and resizes), in twips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Per-user store of text values addressed by application, section and key.
 // Names match without regard to letter case; values come back exactly as written.

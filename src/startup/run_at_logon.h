@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether to ask, at start, if the program should run at log-on; and the copy
 // that makes it do so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks whether the program should run whenever the user logs on.
 #include <QWidget>

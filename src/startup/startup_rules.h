@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the program asks about starting with the desktop, and where the
 // start-up entry lives on each kind of system. Pure: the caller reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a click on a suggestion types: the rest of the word and one space.
 // Pure rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts what the suggestions save a person who clicks every character:
 // types a text word by word through the same context and pick rules the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip of word suggestions between the menu bar and the keys' area:
 // five buttons of equal width, the best suggestion at the left. Held in

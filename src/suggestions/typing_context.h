@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What this keyboard has typed since the last break: the text the word
 // suggestions are predicted from. Fed with exactly what a click hands to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prediction engine behind the suggestion strip, as the rest of the
 // program sees it. The presage-backed one lives in a module loaded only while

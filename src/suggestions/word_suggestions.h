@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Word suggestions in the keyboard window: the strip above the keys' area,
 // the Options menu items that switch them, the engine loaded only while they

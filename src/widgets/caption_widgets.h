@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls whose captions must fit the small places the keyboard gives them.
 #include <QCheckBox>

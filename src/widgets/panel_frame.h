@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel of the keyboard window: the sunken frame it stands in and the
 // controls placed inside it, all held in twips.

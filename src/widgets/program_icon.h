@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon: the window's, the notification area's and the message boxes'.
 #include <QIcon>

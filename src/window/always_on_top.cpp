@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/always_on_top.h"
 
 #include "platform/window_system.h"

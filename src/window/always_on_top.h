@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Always on Top": keeps the keyboard window above the others while ticked.
 #include <QObject>

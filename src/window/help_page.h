@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which help page Help opens: the program's own page when one is installed
 // with it, the web address only when none is.

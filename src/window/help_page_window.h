@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address Help hands to the desktop, from where this program runs.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/keys_only_mode.h"
 
 #include <QMainWindow>

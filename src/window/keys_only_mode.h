@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys-only look: no frame, no panels, and a window cut down to its
 // visible keys; the "KeysOnly" button switches it on and off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "keys only" look: the window's outline cut down to the keys standing
 // on it. Pure geometry; the window hands the result to the desktop.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Typing without precise clicks, as a user meets it in a real terminal whose
 # program writes what it reads to a file: a held key repeats and leaves
 # nothing held; with "Hover to Type" resting on a key types it once; at a

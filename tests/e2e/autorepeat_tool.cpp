@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the X server's auto-repeat setting as the program reads it, once at
 // start and once more for every line read from stdin, all on one connection:
 // "on 660 40" (state, delay ms, interval ms).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line and the start without a display, as a user in a terminal
 # meets them: --help and --version answer with no X server at all; an unknown
 # option is refused with the usage on standard error; without a display the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A seeded random session played twice on the real program against a
 # terminal running `cat`: once as is (clicks may go out at the button's
 # release) and once with QUORVANE_EARLY_KEYS=0 (the window sends every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a click types must not depend on which thread sends it: every case of
 # the table types exactly what the window types when it handles every click
 # itself. The table runs once as is (clicks may go out at the release) and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A window like the keyboard (it refuses the focus) takes the focus only when
 # its text box is pressed, and hands it back to the window that had it before
 # sending keys, so the keys land there and not in its own text box.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard's own Height box takes the focus when clicked, so the physical
 # keyboard types into it; the next click on a key hands the focus back to the
 # window that had it, and the key's keystroke lands there.

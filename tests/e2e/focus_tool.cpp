@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that behaves like the keyboard towards the focus: it refuses the
 // focus on its own, takes it when its text box is pressed, and hands it back
 // before its Send button types argv[2] through the XTest sender.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the user types into "Key to Size" is the key sized, letter for letter:
 # "A" sizes A (not every key, as the list entry "ALL" would), "ALT" and "SHT"
 # size the keys those captions name (not "ALT1" or "SHT1").

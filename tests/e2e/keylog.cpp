@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Xlib window that writes every key event it receives to a log file,
 // one line each, so the end-to-end tests can see exactly what arrived:
 //   press <keysym> state=<hex modifier state> text=<XLookupString, escaped>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In Moveable mode a key and a panel are dragged, not clicked; "Save Keys"
 # stores where they were dropped, the next start puts them there again, and
 # "Set Defaults" forgets the keys' places so the next start builds them anew.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers for the end-to-end tests; source it from every *_test.sh.
 #
 # Each test gets its own Xvfb server (openbox managing it unless

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Caps Lock switched outside the keyboard (the physical key; here xdotool)
 # counts from the very next click: a letter key still types its small letter,
 # as the keyboard lifts the lock around it, and the lock is left as it was.

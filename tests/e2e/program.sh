@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the tests that drive the real keyboard program; source it
 # instead of lib.sh (it sources lib.sh itself).
 #

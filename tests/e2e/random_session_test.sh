@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A long seeded random session on the real program: key clicks, Locked and
 # Moveable, drags of keys and panels, texts typed into the sizing boxes and
 # the key selector, "Set", "Set Defaults", "Save Keys" and the keys-only look,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The early click path on its own, against a real server: the armed letter
 # reaches the focused terminal at the button's release only when nothing
 # could have changed what the click means; otherwise it is held for the

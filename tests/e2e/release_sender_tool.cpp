@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the early click path on a real X server: for each case it presses
 // the pointer button through XTest (over a window of its own that takes no
 // focus), arms a plan typing one letter for that press as the keyboard does

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Switch scanning in the real program, a terminal holding the focus: with Step
 # scanning stored, F12 (select) and F11 (next) choose keys whose keystrokes
 # arrive in the terminal while the switch keys themselves never do; turned

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The XTest key sender types into the focused window exactly as a person on
 # the US keymap would: right keys, right shift levels, right modifier bits,
 # whatever the Caps Lock state, and never leaves a key held down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends each argument as one key-sequence text through the real XTest sender,
 // like one click each, then checks that no key was left held down.
 // Exit status: 0 done, 1 a key is still down, 3 no X11 sender.

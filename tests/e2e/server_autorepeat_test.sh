@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Held keys follow the X server's auto-repeat setting: its delay and rate as
 # `xset r rate` sets them, and `xset r off`, read afresh at every press on the
 # connection the program already has.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One keyboard per user and display. A second start hands over to the running
 # keyboard and ends with status 0; the running one comes back on screen,
 # minimised by the window manager or hidden in the notification area (trayer

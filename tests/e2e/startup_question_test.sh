@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first start of the installed program asks whether it should run at
 # log-on, in a window of its own centred on the screen, before any keyboard
 # shows. "Yes" copies the installed desktop entry into the user's autostart

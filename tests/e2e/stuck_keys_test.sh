@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicking every key twice, in a shuffled order that mixes the sticky
 # modifiers and the lock keys with everything else, leaves no key held down on
 # the X server, every press reaches the focused window with its release, and

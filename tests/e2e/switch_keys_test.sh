@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The scanning switch keys: while grabbed, F12 and F11 reach our program and
 # never the focused terminal, whatever lock key is on, and a held switch
 # counts once; released (stop, or the object going away), the terminal gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real switch keys from commands on standard input, one a line:
 //   start SELECT [NEXT]   grab; prints "grabbed" or "error <reason> <key>: <text>"
 //   stop                  release; prints "stopped"

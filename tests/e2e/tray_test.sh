@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "Minimize" hides the keyboard behind one icon in the notification area
 # (trayer here); a click on the icon brings the keyboard back, minimizing
 # again still shows one icon, and "Exit" ends the program and takes the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicks on the keyboard's keys arrive as real keystrokes in the window that
 # has the focus, with the sticky modifiers and Caps Lock applied, and the
 # focus never moves to the keyboard: first in a bare Xlib key logger, then in

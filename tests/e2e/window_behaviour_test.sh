@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard window's own commands, seen from outside the program:
 # "KeysOnly" cuts the window down to its keys (the desktop shows through
 # between them) and a second click brings the full window back at its full

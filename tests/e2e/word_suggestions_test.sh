@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With word suggestions stored on, the strip stands above the keys: clicks on
 # T and H and then on the first suggestion type a whole word and a space into
 # a real terminal, and the focus never leaves the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads (and, for the root colour, sets) what the end-to-end tests need to
 // see on the X server and no stock tool shows reliably:
 //   held-keys            keys the server holds down now, "<keycode> <keysym>" a line

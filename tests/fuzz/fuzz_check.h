@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A broken property must end the run the way a crash does: libFuzzer then
 // keeps the input that broke it and prints how to replay it.

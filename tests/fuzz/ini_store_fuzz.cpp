@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as found on disk: any bytes at all.
 // Properties: reading never fails; a write afterwards lands and can be read
 // back; a file that was read is rewritten with every value it held; a file

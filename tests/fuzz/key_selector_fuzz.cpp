@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Key to Size" box: whatever is typed there picks at most something that
 // exists. Properties: a single key is a key of the keyboard; the short-name
 // conversion hands back what it left in the caller's text and does nothing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-sequence notation handed to the key sender.
 // Properties: any text parses; every stroke is a typeable character or a
 // known key; there are never more strokes than closing braces; and the strokes

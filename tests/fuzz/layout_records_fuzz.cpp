@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved layout records, read from whatever the settings file holds.
 // Input: the key record, then optionally "\n" and the panel record.
 // Properties: decoding takes anything; a layout built from what was decoded

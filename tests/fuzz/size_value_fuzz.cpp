@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric rule of the sizing boxes.
 // Properties: a text that yields a size is numeric; a numeric text is one the
 // C library reads whole; and the size is the C library's correctly rounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard window started on a settings file that is damaged, huge, in the
 // way, locked, or full of records no program of ours would write. Whatever it
 // finds, the window loads quickly, its keys type, the file it could not read is
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "doubles.h"
+#include "permissions_bind.h"
 #include "keyboard/key_button.h"
 #include "layout/layout_records.h"
 #include "layout/size_value.h"
@@ -43,7 +45,8 @@ enum class SaveOutcome {
     Untouched,           // nothing can be written there: the old data stays as it was
 };
 
-// Runs as root skip the cases that rely on permissions, which root ignores.
+// The cases that rely on permissions, which root ignores, drop the
+// capabilities that let root ignore them.
 enum class Needs { Anyone, NonRoot };
 
 struct Paths {
@@ -258,8 +261,9 @@ class HostileSettings : public ::testing::TestWithParam<HostileCase> {
 protected:
     void SetUp() override {
         const HostileCase& hostile = GetParam();
-        if (hostile.needs == Needs::NonRoot && ::geteuid() == 0) {
-            GTEST_SKIP() << "running as root, which reads and writes whatever the permissions say";
+        if (hostile.needs == Needs::NonRoot) {
+            permissions_.emplace();
+            ASSERT_EQ(permissions_->failure(), "") << "file permissions do not bind this test";
         }
         ASSERT_TRUE(root_.isValid());
         paths_.folder = root_.filePath(QStringLiteral("config"));
@@ -289,6 +293,7 @@ protected:
                                       << "; after: " << describe(now);
     }
 
+    std::optional<testing::PermissionsBind> permissions_;  // capabilities back only once the folder is gone
     QTemporaryDir root_;
     Paths paths_;
     bool wasFile_ = false;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills a program in the middle of saving its layout, over and over, at
 # random moments, and checks after every kill that the settings file holds one
 # complete layout (the one before the save or the one after), or nothing at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of kill_during_save_test.sh.
 //   quorvane_save_loop write <file>   saves two complete layouts in turn, forever
 //   quorvane_save_loop check <file>   prints which layout the file holds:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the outside world, recording what the keyboard window asks of it.
 #include <QRegion>

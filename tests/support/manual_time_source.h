@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clock that moves only when the test says so. advance() runs every timer
 // that falls due on the way, in time order, with the clock set to its due

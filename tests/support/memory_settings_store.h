@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A settings store that lives only in memory, for tests of the code that
 // reads and writes settings. Names match ignoring ASCII letter case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule that lets a click's keys go out at the button's release: it must
 // send only when the window is sure to click the same key with the same
 // keys, whatever came between the press and the release.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "access/key_repeat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/key_selector.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presage module as the program loads it: real engine, real data, and
 // the ways loading can fail.
 #include <gtest/gtest.h>

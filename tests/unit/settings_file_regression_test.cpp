@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regressions found by the robustness work: fuzzing and hostile settings files.
 #include <QByteArray>
 #include <QFile>

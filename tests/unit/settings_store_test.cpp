@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/ini_settings_store.h"
 #include "memory_settings_store.h"
+#include "permissions_bind.h"
 
 namespace quorvane {
 namespace {
@@ -182,8 +185,6 @@ TEST(MemorySettingsStore, RefusedWritesChangeNothing) {
 // ---------------------------------------------------------------------------
 // The store on disk.
 
-bool runningAsRoot() { return ::geteuid() == 0; }
-
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -291,7 +292,7 @@ TEST_F(IniSettingsStoreTest, EachWriteReplacesTheFileWholeAndLeavesNoTemporaryFi
 
 struct UnwritableCase {
     const char* name;
-    bool rootCanWriteAnyway;  // permissions do not stop root
+    bool rootCanWriteAnyway;  // permissions do not stop root: the case drops its capabilities
     // Builds the obstacle; returns the store's file path.
     std::function<QString(const QString& dir, const std::function<void(const QString&, mode_t)>& setMode)> arrange;
 };
@@ -300,7 +301,11 @@ class UnwritableStoreTest : public IniSettingsStoreTest, public ::testing::WithP
 
 TEST_P(UnwritableStoreTest, AWriteThatCannotBeDoneChangesNothingAndDoesNotCrash) {
     const UnwritableCase& c = GetParam();
-    if (c.rootCanWriteAnyway && runningAsRoot()) GTEST_SKIP() << "root ignores file permissions";
+    std::optional<testing::PermissionsBind> permissions;
+    if (c.rootCanWriteAnyway) {
+        permissions.emplace();
+        ASSERT_EQ(permissions->failure(), "") << "file permissions do not bind this test";
+    }
     const QString storePath = c.arrange(dir_.path(), [this](const QString& p, mode_t m) { setMode(p, m); });
     const std::string before = IniSettingsStore(storePath).read("Quorvane", "Keys", "key1", "default");
     const auto snapshot = snapshotOf(dir_.path());
@@ -414,7 +419,8 @@ TEST_F(IniSettingsStoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
 }
 
 TEST_F(IniSettingsStoreTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
-    if (runningAsRoot()) GTEST_SKIP() << "root can read any file";
+    const testing::PermissionsBind permissions;
+    ASSERT_EQ(permissions.failure(), "") << "file permissions do not bind this test";
     writeBytes(path(), "[quorvane/keys]\nkey1=secret\n");
     setMode(path(), 0000);
     IniSettingsStore store(path());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hover and repeat timing on Qt's real event loop: the same classes the
 // unit tests drive by hand, now with QTimer and QElapsedTimer underneath.
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hover to type, held keys that repeat and zoom in the real keyboard window,
 // driven by pointer events, with a clock the test moves by hand.
 #include <QAction>

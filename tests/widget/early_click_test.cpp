@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key's press tells the sender what its click will send, so the keys can go
 // out at the button's release before the GUI thread sees it. What a press
 // announces must be exactly what its click sends: the sender drops a click

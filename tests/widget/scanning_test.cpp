@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switch scanning wired into the keyboard window: the menus and what they
 // store, the switches driving the scan, a chosen key typing as a click does,
 // and when the switch keys are held and released.

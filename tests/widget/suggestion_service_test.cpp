@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker-thread service with the real event loop: answers arrive as a
 // signal, and only the newest question is answered.
 #include "suggestions/engine/suggestion_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestions/engine/learned_words.h"
 
 #include "platform/qt_text.h"

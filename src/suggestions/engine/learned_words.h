@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where presage's user model keeps the words it learned, and how it is kept
 // private: a file of the user's own, readable by the user alone.

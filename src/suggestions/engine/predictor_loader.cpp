@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "suggestions/engine/predictor_loader.h"
 
 #include <QCoreApplication>

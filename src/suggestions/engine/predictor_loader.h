@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads the presage module on demand: nothing of presage is in memory until
 // word suggestions are turned on.

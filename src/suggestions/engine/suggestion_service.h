@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the predictor on a thread of its own, so a key click's keystrokes never
 // wait for a prediction. The window asks after each click and shows what

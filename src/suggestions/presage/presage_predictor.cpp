@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presage-backed predictor, built as a module of its own so presage and
 // its data are loaded only while word suggestions are on.
 #include <presage.h>
