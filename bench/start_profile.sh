@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counts the instructions a start costs, under callgrind, from the fork until the window has
 # been up for a second: for each program given, the total and what the main parts of a start
 # took (inclusive). Each program gets a fresh private display with openbox and a fresh home.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a screenshot of the keyboard window on a private X display with openbox.
 #
 #   scripts/screenshot.sh PROGRAM ZOOM OUTPUT.png [OPTION=VALUE ...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What typing costs a person using Step scanning: a press to move the
 // highlight, a press to choose, over the rows as the window groups the keys

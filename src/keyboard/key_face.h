@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a key shows, as one small description that the key painter draws
 // from: its legends, its state and its colours. Plain data, no widgets, so

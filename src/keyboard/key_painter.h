@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a key from its description: face, edge and pressed look, hover fill,
 // legends or arrow, and the scanning outline, all in one pass. Every key is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order a scan walks: a row of buttons scanned before the keys (the word
 // suggestions), then the keys' rows. The leading row holds only the slots

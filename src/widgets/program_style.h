@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's widget style for the panels and menus, with one change: the
 // menu bar's overflow button gets an icon drawn in code. The style's own is a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Switch users pick words too: with Step scanning and word suggestions
 # stored on, T and H typed by switch presses, then select, select picks the
 # first suggestion, which the strip offers as the first row of the scan. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word suggestions are scanned first, as a row of their own: only the
 // slots that offer a word, none when the strip is empty, and a choice starts
 // the next pass at the strip again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each key draws: its description after real clicks and presses, and
 // the legend pixels it paints, which must stay inside the key at every zoom.
 #include <QImage>
