@@ -6,7 +6,8 @@
 #
 # ZOOM is 100, 125, 150 or 200; further OPTION=VALUE pairs go into the
 # [quorvane/options] section of a fresh settings file. The image is the
-# window with its frame, cut from the whole screen.
+# window with its frame, cut from the whole screen. SCREENSHOT_LAYOUT, when
+# set, is handed to setxkbmap first ("de", "-layout us,ru").
 set -euo pipefail
 
 program=$1 zoom=$2 output=$3
@@ -38,6 +39,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.05; done
+
+if [ -n "${SCREENSHOT_LAYOUT:-}" ]; then
+    # shellcheck disable=SC2086
+    setxkbmap $SCREENSHOT_LAYOUT
+fi
 
 "$program" >/dev/null 2>&1 &
 pids+=($!)

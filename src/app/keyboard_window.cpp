@@ -14,6 +14,7 @@
 #include "access/zoomed_twips.h"
 #include "common/product_info.h"
 #include "keyboard/key_pad.h"
+#include "language/layout_follower.h"
 #include "layout/default_layout.h"
 #include "layout/drag_controller.h"
 #include "layout/layout_panel.h"
@@ -141,6 +142,10 @@ void KeyboardWindow::buildParts() {
     for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
         access_->addHoverButton(wordSuggestions_->strip().button(static_cast<int>(slot)));
     access_->load();
+    // Keys in the user's own language: on unless switched off.
+    layoutFollower_ = new LayoutFollower(*keyPad_, services_.keyboardLayout, services_.settings, this);
+    layoutFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
+    layoutFollower_->load();
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);

@@ -22,6 +22,8 @@ class CommandsPanel;
 class Desktop;
 class DragController;
 class KeyPad;
+class KeyboardLayout;
+class LayoutFollower;
 class KeySender;
 class KeysOnlyMode;
 class LayoutPanel;
@@ -45,6 +47,8 @@ struct KeyboardWindowServices {
     WindowSystem* windowSystem = nullptr;
     NotificationIcon* notificationIcon = nullptr;
     Desktop* desktop = nullptr;
+    // The X server's keyboard layout, for keys that follow it; none leaves the key table's.
+    std::shared_ptr<KeyboardLayout> keyboardLayout;
 };
 
 class KeyboardWindow : public QMainWindow {
@@ -64,6 +68,7 @@ public:
     AlwaysOnTopBox& alwaysOnTop() { return *alwaysOnTop_; }
     WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     AccessController& access() { return *access_; }
+    LayoutFollower& layoutFollower() { return *layoutFollower_; }
     ScanController& scanController() { return *scanController_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
@@ -119,6 +124,7 @@ private:
     LayoutPanel* layoutPanel_ = nullptr;
     WordSuggestions* wordSuggestions_ = nullptr;
     AccessController* access_ = nullptr;
+    LayoutFollower* layoutFollower_ = nullptr;
     ScanController* scanController_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;

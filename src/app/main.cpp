@@ -72,14 +72,17 @@ int main(int argc, char* argv[]) {
                                                             : instance.problem()));
 
     IniSettingsStore settings(defaultSettingsPath());
-    const std::unique_ptr<KeySender> sender = makeXTestKeySender();
+    // One keymap for the keys' legends and the keystrokes.
+    XTestKeyboard xkeyboard = makeXTestKeyboard();
+    const std::unique_ptr<KeySender> sender = std::move(xkeyboard.sender);
     const std::unique_ptr<Activation> activation = makeX11Activation();
     const std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem();
     const std::unique_ptr<Desktop> desktop = makeDesktop();
     const std::unique_ptr<NotificationIcon> icon = makeSystemTrayIcon(
         programIcon(), toQString(product::kTrayTooltip));
 
-    KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(), desktop.get()});
+    KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(),
+                             desktop.get(), xkeyboard.layout});
     icon->onPress = [&keyboard](IconPress press) { keyboard.onNotificationIconPressed(press == IconPress::Right); };
     // Shown without the focus, as from the notification icon; a pending start-up question comes first.
     QObject::connect(&instance, &SingleInstance::showRequested, &keyboard, [&keyboard] {

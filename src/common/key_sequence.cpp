@@ -45,6 +45,7 @@ constexpr std::array kPrefixes{
     PrefixModifier{'+', &KeyStroke::shift},
     PrefixModifier{'^', &KeyStroke::ctrl},
     PrefixModifier{'%', &KeyStroke::alt},
+    PrefixModifier{'&', &KeyStroke::altGr},
 };
 
 
@@ -99,10 +100,36 @@ std::optional<KeyStroke> strokeForBody(std::string_view body) {
         stroke.key = *key;
         return stroke;
     }
+    if (body.size() > 2 && body.front() == '<' && body.back() == '>') {
+        if (const auto name = physicalKeyNameFromText(body.substr(1, body.size() - 2))) {
+            stroke.kind = KeyStroke::Kind::Physical;
+            stroke.physicalKey = *name;
+            return stroke;
+        }
+    }
     return std::nullopt;
 }
 
+bool isKeyNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
 }  // namespace
+
+std::optional<PhysicalKeyName> physicalKeyNameFromText(std::string_view text) {
+    PhysicalKeyName name{};
+    if (text.empty() || text.size() > name.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isKeyNameCharacter(text[i])) return std::nullopt;
+        name[i] = text[i];
+    }
+    return name;
+}
+
+std::string_view textOf(const PhysicalKeyName& name) {
+    const auto end = std::ranges::find(name, '\0');
+    return {name.data(), static_cast<std::size_t>(end - name.begin())};
+}
 
 std::optional<NamedKey> namedKeyFromName(std::string_view name) {
     const auto entry = std::ranges::find_if(
@@ -153,6 +180,7 @@ void parseKeySequence(std::string_view text, std::vector<KeyStroke>& strokes) {
             stroke->shift = modifiers.shift;
             stroke->ctrl = modifiers.ctrl;
             stroke->alt = modifiers.alt;
+            stroke->altGr = modifiers.altGr;
             strokes.push_back(*stroke);
         }
         modifiers = {};

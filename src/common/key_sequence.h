@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the key-sequence notation the keyboard hands to the key sender:
-// "{a}" types a character, "{ENTER}" presses a named key, and "+", "^", "%"
-// in front of a braced item hold Shift, Ctrl, Alt for that one item.
+// "{a}" types a character, "{ENTER}" presses a named key, "{<AD01>}" presses
+// the physical key of that XKB name (whatever the layout puts on it), and
+// "+", "^", "%", "&" in front of a braced item hold Shift, Ctrl, Alt, AltGr
+// for that one item.
 // Pure text handling, so the X11 back end only has to deal with strokes.
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,15 +47,25 @@ enum class NamedKey {
     PrintScreen,
 };
 
+// An XKB key name ("AD01", "TLDE"): up to four characters, NUL-padded.
+using PhysicalKeyName = std::array<char, 4>;
+
+// The name from its text; nothing unless it is 1 to 4 ASCII letters, digits,
+// "+" or "-" (the characters XKB key names use).
+std::optional<PhysicalKeyName> physicalKeyNameFromText(std::string_view text);
+std::string_view textOf(const PhysicalKeyName& name);
+
 struct KeyStroke {
-    enum class Kind { Character, Named };
+    enum class Kind { Character, Named, Physical };
 
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    bool altGr = false;  // the third level's shift (ISO_Level3_Shift)
     Kind kind = Kind::Character;
     char32_t character = 0;              // meaningful for Kind::Character
     NamedKey key = NamedKey::Backspace;  // meaningful for Kind::Named
+    PhysicalKeyName physicalKey{};       // meaningful for Kind::Physical
 
     bool operator==(const KeyStroke&) const = default;
 };

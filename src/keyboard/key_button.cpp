@@ -30,6 +30,7 @@ KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
       caption_(toQString(key.caption)),
       arrow_(key.arrow) {
     legends_ = legendsOfCaption(key.caption);
+    tableLegends_ = legends_;
     // Keys never take the keyboard focus: it stays with the application typed into.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
@@ -94,6 +95,20 @@ void KeyButton::setScanHighlighted(bool highlighted) {
     if (scanHighlighted_ == highlighted) return;
     scanHighlighted_ = highlighted;
     update();
+}
+
+void KeyButton::showLegends(const KeyLegends& legends, const QString& accessibleName) {
+    if (legends.count == legends_.count && std::equal(legends.begin(), legends.end(), legends_.begin()) &&
+        this->accessibleName() == accessibleName) {
+        return;
+    }
+    legends_ = legends;
+    setAccessibleName(accessibleName);
+    update();
+}
+
+void KeyButton::showTableCaption() {
+    showLegends(tableLegends_, arrow_ == Arrow::None ? caption_.simplified() : QStringLiteral("arrow"));
 }
 
 KeyFace KeyButton::face() const {

@@ -27,6 +27,11 @@ public:
     void setDwellFraction(double fraction);
     bool isScanHighlighted() const { return scanHighlighted_; }
     void setScanHighlighted(bool highlighted);
+    // Legends in place of the key table's caption (a keyboard layout's), and
+    // the name assistive technology reads for them.
+    void showLegends(const KeyLegends& legends, const QString& accessibleName);
+    // Back to the key table's caption.
+    void showTableCaption();
     // What the key shows now, as the key painter draws it.
     KeyFace face() const;
 
@@ -50,6 +55,7 @@ protected:
 
 private:
     KeyLegends legends_;
+    KeyLegends tableLegends_;
     bool armed_ = false;
     bool scanHighlighted_ = false;
 

@@ -13,8 +13,9 @@ struct Prefix {
 };
 
 // Applied in this order, each in front of the last: Ctrl ends up outermost.
-constexpr std::array<Prefix, 3> kPrefixes{{
+constexpr std::array<Prefix, 4> kPrefixes{{
     {&ModifierState::shiftArmed, '+'},
+    {&ModifierState::altGrArmed, '&'},
     {&ModifierState::altArmed, '%'},
     {&ModifierState::ctrlArmed, '^'},
 }};
@@ -22,8 +23,10 @@ constexpr std::array<Prefix, 3> kPrefixes{{
 
 }  // namespace
 
-std::string buildOutput(ModifierState& state, KeyIndex index) {
-    std::string output{keySequence(index)};
+std::string buildOutput(ModifierState& state, KeyIndex index) { return buildOutput(state, keySequence(index)); }
+
+std::string buildOutput(ModifierState& state, std::string_view sequence) {
+    std::string output{sequence};
     for (const Prefix& prefix : kPrefixes) {
         bool& pending = state.*(prefix.flag);
         if (pending && !output.empty()) {

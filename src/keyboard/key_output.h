@@ -3,6 +3,7 @@
 // Builds the text a key click hands to the key sender: the key's sequence with
 // the pending modifier prefixes and the Caps Lock upper-casing.
 #include <string>
+#include <string_view>
 
 #include "keyboard/modifiers.h"
 
@@ -10,5 +11,7 @@ namespace quorvane {
 
 // Consumes the pending modifiers that the output uses. Call after ModifierState::track.
 std::string buildOutput(ModifierState& state, KeyIndex index);
+// The same for `sequence` in place of the key's own.
+std::string buildOutput(ModifierState& state, std::string_view sequence);
 
 }  // namespace quorvane

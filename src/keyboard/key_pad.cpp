@@ -5,6 +5,8 @@
 
 #include "keyboard/key_button.h"
 #include "keyboard/key_output.h"
+#include "keyboard/layout_keys.h"
+#include "platform/qt_text.h"
 #include "platform/activation.h"
 #include "platform/key_sender.h"
 
@@ -52,16 +54,85 @@ void KeyPad::onPressClicked(KeyIndex index) { click(index, true); }
 void KeyPad::click(KeyIndex index, bool completesPress) {
     modifiers_.track(index);
     showModifierMarks();
-    send(buildOutput(modifiers_, index), completesPress);
+    const ModifierState before = modifiers_;
+    const std::string output = buildOutput(modifiers_, sequenceOf(index, modifiers_));
+    send(output, completesPress, typedText(index, before, output));
+}
+
+std::string KeyPad::sequenceOf(KeyIndex index, const ModifierState& state) const {
+    const LayoutKey* key = following_ ? layoutKeyAt(index) : nullptr;
+    if (key == nullptr) return std::string(keySequence(index));
+    const FollowedKey& followed = followed_[index];
+    if (followed.blank) return {};
+    // US symbols keep the table's sequence, so such keys type exactly as they always have.
+    if (followed.sameAsUs && !state.altGrArmed) return std::string(keySequence(index));
+    return "{<" + std::string(key->name) + ">}";
+}
+
+std::string KeyPad::typedText(KeyIndex index, const ModifierState& before, const std::string& output) const {
+    const FollowedKey& followed = followed_[index];
+    if (!following_ || layoutKeyAt(index) == nullptr || (followed.sameAsUs && !before.altGrArmed)) return output;
+    if (before.ctrlArmed || before.altArmed) return output;
+    return typedSequenceOf(followed.symbols, before.shiftArmed, before.altGrArmed, before.capsLock).value_or(output);
 }
 
 std::string KeyPad::outputOfClick(KeyIndex index) const {
     ModifierState afterClick = modifiers_;
     afterClick.track(index);
-    return buildOutput(afterClick, index);
+    return buildOutput(afterClick, sequenceOf(index, afterClick));
 }
 
-void KeyPad::send(const std::string& output, bool completesPress) {
+void KeyPad::followLayout(std::span<const KeySymbols> symbols) {
+    const std::span<const LayoutKey> keys = layoutKeys();
+    if (symbols.size() != keys.size()) return;
+    following_ = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyIndex index = keys[i].index;
+        const LayoutKeyLook look = lookOf(keys[i], symbols[i]);
+        followed_[index] = {symbols[i], look.blank, look.sameAsUs};
+        if (KeyButton* key = buttons_[index]) {
+            key->showLegends(look.legends, toQString(look.accessibleName));
+            key->setEnabled(!look.blank);
+        }
+    }
+    setRightAltIsAltGr(hasThirdLevel(symbols));
+}
+
+void KeyPad::stopFollowingLayout() {
+    if (!following_) return;
+    following_ = false;
+    for (const LayoutKey& key : layoutKeys()) {
+        followed_[key.index] = {};
+        if (KeyButton* button = buttons_[key.index]) {
+            button->showTableCaption();
+            button->setEnabled(true);
+        }
+    }
+    setRightAltIsAltGr(false);
+}
+
+void KeyPad::setRightAltIsAltGr(bool altGr) {
+    if (modifiers_.rightAltIsAltGr == altGr) return;
+    // An armed right ALT would otherwise change meaning under the user's hand.
+    if (modifiers_.bold[kRightAltKey]) {
+        modifiers_.bold[kRightAltKey] = false;
+        modifiers_.altArmed = modifiers_.bold[47];
+        modifiers_.altGrArmed = false;
+    }
+    modifiers_.rightAltIsAltGr = altGr;
+    if (KeyButton* key = buttons_[kRightAltKey]) {
+        if (altGr) {
+            KeyLegends legends;
+            legends.add(kAltGrCaption, LegendPlace::Centre);
+            key->showLegends(legends, toQString(kAltGrCaption));
+        } else {
+            key->showTableCaption();
+        }
+    }
+    showModifierMarks();
+}
+
+void KeyPad::send(const std::string& output, bool completesPress, const std::string& typed) {
     if (output.empty()) return;
     if (activation_) activation_->handBack(window_);
     if (sender_) {
@@ -71,7 +142,8 @@ void KeyPad::send(const std::string& output, bool completesPress) {
             sender_->sendKeys(output, true);
         }
     }
-    emit keysSent(output);
+    // A dead key types nothing yet: the character it makes comes with the next key.
+    if (!typed.empty()) emit keysSent(typed);
 }
 
 void KeyPad::onKeyPressed(KeyIndex index, const ClickPress& press) {
@@ -92,13 +164,16 @@ void KeyPad::onPressDisturbed() {
 
 bool KeyPad::sendRepeat(KeyIndex index) {
     if (sender_ && sender_->clickWentOutEarly()) return false;
-    send(outputOfClick(index), false);
+    ModifierState before = modifiers_;
+    before.track(index);
+    const std::string output = outputOfClick(index);
+    send(output, false, typedText(index, before, output));
     return true;
 }
 
 void KeyPad::finishRepeat(KeyIndex index) {
     modifiers_.track(index);
-    buildOutput(modifiers_, index);
+    buildOutput(modifiers_, sequenceOf(index, modifiers_));
     showModifierMarks();
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "common/key_symbols.h"
 #include "keyboard/key_table.h"
 #include "keyboard/modifiers.h"
 #include "platform/early_click_rule.h"
@@ -51,6 +52,13 @@ public:
     // The held key was released after repeating: the modifiers are disarmed
     // as after a click, and nothing more is sent.
     void finishRepeat(KeyIndex index);
+    // The character keys show and type what their physical keys do on a
+    // keyboard layout: `symbols` holds one entry per layoutKeys() entry. The
+    // right-hand ALT becomes AltGr when the layout has a third level.
+    void followLayout(std::span<const KeySymbols> symbols);
+    // Back to the key table's captions and sequences.
+    void stopFollowingLayout();
+    bool isFollowingLayout() const { return following_; }
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
 
@@ -72,18 +80,31 @@ signals:
 
 private:
     void showModifierMarks();
+    // The key's own sequence for a click with the modifiers in `state`: the
+    // table's, or its physical key's while the layout is followed.
+    std::string sequenceOf(KeyIndex index, const ModifierState& state) const;
+    // What went out, as the characters it typed where the layout is followed.
+    std::string typedText(KeyIndex index, const ModifierState& before, const std::string& output) const;
+    void setRightAltIsAltGr(bool altGr);
     // What a click on the key would send now, the modifiers left as they are.
     std::string outputOfClick(KeyIndex index) const;
     // Tracks the modifiers for a click on the key and sends its output.
     void click(KeyIndex index, bool completesPress);
     // Hands the focus back, sends, and tells what went out; nothing for an
     // empty output. A press's own click may find its keys already sent.
-    void send(const std::string& output, bool completesPress);
+    void send(const std::string& output, bool completesPress, const std::string& typed);
 
     KeySender* sender_;
     Activation* activation_;
     QWidget* window_;
     ModifierState modifiers_;
+    struct FollowedKey {
+        KeySymbols symbols;
+        bool blank = false;
+        bool sameAsUs = true;
+    };
+    bool following_ = false;
+    std::array<FollowedKey, kHighestKeyIndex + 1> followed_{};
     std::array<KeyButton*, kHighestKeyIndex + 1> buttons_{};
     std::array<PlacedWidget, kHighestKeyIndex + 1> controls_{};
 };

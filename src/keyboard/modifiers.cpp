@@ -6,7 +6,9 @@
 namespace quorvane {
 namespace {
 
-enum class ModifierFlag { Shift, Ctrl, Alt };
+constexpr KeyIndex kRightAltKeyIndex = 49;
+
+enum class ModifierFlag { Shift, Ctrl, Alt, AltGr };
 
 struct ModifierKey {
     KeyIndex index;
@@ -27,6 +29,7 @@ bool& flagOf(ModifierState& state, ModifierFlag flag) {
     case ModifierFlag::Shift: return state.shiftArmed;
     case ModifierFlag::Ctrl: return state.ctrlArmed;
     case ModifierFlag::Alt: return state.altArmed;
+    case ModifierFlag::AltGr: return state.altGrArmed;
     }
     return state.shiftArmed;  // unreachable
 }
@@ -40,7 +43,8 @@ KeyIndex ModifierState::track(KeyIndex index) {
         // The flag follows the key of the pair clicked last; each key keeps its own mark.
         bool& mark = state.bold[index];
         mark = !mark;
-        flagOf(state, modifier->flag) = mark;
+        const bool altGr = modifier->flag == ModifierFlag::Alt && index == kRightAltKeyIndex && state.rightAltIsAltGr;
+        flagOf(state, altGr ? ModifierFlag::AltGr : modifier->flag) = mark;
     } else {
         for (const KeyIndex key : kModifierKeys) state.bold[key] = false;
     }

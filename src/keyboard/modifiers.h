@@ -16,7 +16,10 @@ struct ModifierState {
     bool shiftArmed = false;
     bool ctrlArmed = false;
     bool altArmed = false;
+    bool altGrArmed = false;  // the third level, on layouts that have one
     bool capsLock = false;
+    // The right-hand ALT key arms AltGr instead of Alt (the layout has a third level).
+    bool rightAltIsAltGr = false;
     // Bold mark per key index; only the modifier keys and CL ever carry one.
     std::array<bool, kHighestKeyIndex + 1> bold{};
 

@@ -34,8 +34,17 @@ public:
     virtual void forgetExpectedClick() {}
 };
 
-// The real sender over XTest on the X display Qt is connected to; nullptr when
-// the program does not run on X11.
+class KeyboardLayout;
+
+// The real sender over XTest on the X display Qt is connected to, and the
+// keyboard layout it types with (one keymap for both); both empty when the
+// program does not run on X11.
+struct XTestKeyboard {
+    std::shared_ptr<KeyboardLayout> layout;
+    std::unique_ptr<KeySender> sender;
+};
+XTestKeyboard makeXTestKeyboard();
+// The sender alone.
 std::unique_ptr<KeySender> makeXTestKeySender();
 
 }  // namespace quorvane

@@ -26,17 +26,10 @@
 #include "platform/key_sender.h"
 #include "platform/release_sender.h"
 #include "common/key_sequence.h"
+// Brings in X11, after every Qt header.
+#include "platform/x_keyboard_map.h"
 
-// X11 last: its macros (None, Bool, KeyPress...) would clash with Qt names.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <xcb/xcb.h>
-// The XKB header names a member "explicit"; only its event layouts are used.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 namespace quorvane {
 namespace {
@@ -88,11 +81,6 @@ constexpr std::array kPrefixKeys{
     PrefixKeys{&KeyStroke::alt, {XK_Alt_L, XK_Alt_R}, Mod1Mask},
 };
 
-// Keys that toggle a lock instead of acting while held: useless for reaching
-// a shift level, because pressing them changes state that outlives the stroke.
-constexpr std::array kLockingKeysyms{XK_Caps_Lock, XK_Shift_Lock, XK_Num_Lock,      XK_Scroll_Lock,
-                                     XK_ISO_Lock,  XK_ISO_Level3_Lock, XK_ISO_Level5_Lock};
-
 KeySym keysymForCharacter(char32_t character) {
     // Latin-1 keysyms equal their code points; everything else has a Unicode keysym.
     return character < 0x100 ? KeySym{character} : kUnicodeKeysymBase | KeySym{character};
@@ -103,214 +91,6 @@ KeySym keysymFor(const KeyStroke& stroke) {
     const auto entry = std::ranges::find(kNamedKeySyms, stroke.key, &NamedKeySym::key);
     return entry == kNamedKeySyms.end() ? NoSymbol : entry->keysym;
 }
-
-// A key and the modifiers to hold so that it produces the wanted keysym.
-struct KeyChoice {
-    KeyCode keycode;
-    unsigned modifiers;
-};
-
-struct KeymapDeleter {
-    void operator()(XkbDescPtr keymap) const { XkbFreeKeyboard(keymap, 0, True); }
-};
-
-// A snapshot of the server's keymap, read once and asked many times.
-class Keymap {
-public:
-    explicit Keymap(Display* display) : display_(display) {}
-
-    bool reload() {
-        found_.clear();
-        desc_.reset(XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask,
-                              XkbUseCoreKbd));
-        return loaded();
-    }
-    bool loaded() const { return desc_ && desc_->map; }
-    // Forces the next lookup to read the server's keymap again.
-    void invalidate() {
-        found_.clear();
-        desc_.reset();
-    }
-
-    // The cheapest way to type `keysym` in `group`: fewest modifiers held.
-    // Answers are kept until the keymap is read again: a click then costs no
-    // walk over every key.
-    std::optional<KeyChoice> find(KeySym keysym, int group) const {
-        if (!loaded() || keysym == NoSymbol) return std::nullopt;
-        const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(group)} << 32) | (keysym & 0xffffffffu);
-        if (const auto known = found_.find(key); known != found_.end()) return known->second;
-        const auto choice = search(keysym, group);
-        if (choice) found_.emplace(key, *choice);
-        return choice;
-    }
-
-    // A key that sets `modifier` while it is held down.
-    std::optional<KeyCode> keyForModifier(unsigned modifier) const {
-        if (!loaded()) return std::nullopt;
-        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
-            const auto keycode = static_cast<KeyCode>(code);
-            if ((desc_->map->modmap[keycode] & modifier) == 0) continue;
-            if (XkbKeyNumSyms(desc_.get(), keycode) == 0) continue;
-            const KeySym first = XkbKeySymEntry(desc_.get(), keycode, 0, 0);
-            if (first == NoSymbol || std::ranges::find(kLockingKeysyms, first) != kLockingKeysyms.end()) {
-                continue;
-            }
-            return keycode;
-        }
-        return std::nullopt;
-    }
-
-    unsigned modifiersOf(KeyCode keycode) const { return loaded() ? desc_->map->modmap[keycode] : 0; }
-
-    KeySym firstSymbolOf(KeyCode keycode) const {
-        if (!loaded() || keycode < desc_->min_key_code || keycode > desc_->max_key_code) return NoSymbol;
-        return XkbKeyNumSyms(desc_.get(), keycode) > 0 ? XkbKeySymEntry(desc_.get(), keycode, 0, 0) : NoSymbol;
-    }
-
-    // A keycode no key uses, to bind a symbol the keymap lacks. The highest
-    // one is least likely to belong to a real key plugged in later.
-    std::optional<KeyCode> spareKeycode(const std::vector<KeyCode>& taken) const {
-        if (!loaded()) return std::nullopt;
-        for (int code = desc_->max_key_code; code >= desc_->min_key_code; --code) {
-            const auto keycode = static_cast<KeyCode>(code);
-            if (XkbKeyNumSyms(desc_.get(), keycode) == 0 && desc_->map->modmap[keycode] == 0 &&
-                std::ranges::find(taken, keycode) == taken.end()) {
-                return keycode;
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::optional<KeyChoice> search(KeySym keysym, int group) const {
-        std::optional<KeyChoice> best;
-        for (int code = desc_->min_key_code; code <= desc_->max_key_code; ++code) {
-            const auto keycode = static_cast<KeyCode>(code);
-            const int keyGroup = effectiveGroup(keycode, group);
-            if (keyGroup < 0) continue;
-            const XkbKeyTypePtr type = XkbKeyKeyType(desc_.get(), keycode, keyGroup);
-            const int width = XkbKeyGroupWidth(desc_.get(), keycode, keyGroup);
-            for (int level = 0; level < width; ++level) {
-                if (XkbKeySymEntry(desc_.get(), keycode, level, keyGroup) != keysym) continue;
-                const auto modifiers = holdableModifiersFor(*type, level);
-                if (!modifiers) continue;
-                if (!best || std::popcount(*modifiers) < std::popcount(best->modifiers)) {
-                    best = KeyChoice{keycode, *modifiers};
-                }
-            }
-        }
-        return best;
-    }
-
-    // Which of the key's groups is in effect when the keyboard is in `group`;
-    // -1 for a key without symbols.
-    int effectiveGroup(KeyCode keycode, int group) const {
-        const int groups = XkbKeyNumGroups(desc_.get(), keycode);
-        if (groups <= 0) return -1;
-        if (group < groups) return group;
-        const unsigned char info = XkbKeyGroupInfo(desc_.get(), keycode);
-        switch (XkbOutOfRangeGroupAction(info)) {
-        case XkbClampIntoRange:
-            return groups - 1;
-        case XkbRedirectIntoRange: {
-            const int target = XkbOutOfRangeGroupNumber(info);
-            return target < groups ? target : 0;
-        }
-        default:
-            return group % groups;
-        }
-    }
-
-    // The modifier set, reachable by holding keys, that selects `level` of a
-    // key of this type; sets with Lock do not count, Caps Lock is kept off
-    // while characters go out.
-    std::optional<unsigned> holdableModifiersFor(const XkbKeyTypeRec& type, int level) const {
-        std::optional<unsigned> cheapest;
-        const auto consider = [&](unsigned modifiers) {
-            if (levelFor(type, modifiers) != level) return;
-            if ((modifiers & LockMask) != 0 || !everyModifierHoldable(modifiers)) return;
-            if (!cheapest || std::popcount(modifiers) < std::popcount(*cheapest)) cheapest = modifiers;
-        };
-        consider(0);
-        for (int i = 0; i < type.map_count; ++i) {
-            if (type.map[i].active) consider(type.map[i].mods.mask);
-        }
-        return cheapest;
-    }
-
-    static int levelFor(const XkbKeyTypeRec& type, unsigned modifiers) {
-        const unsigned relevant = modifiers & type.mods.mask;
-        for (int i = 0; i < type.map_count; ++i) {
-            const XkbKTMapEntryRec& entry = type.map[i];
-            if (entry.active && entry.mods.mask == relevant) return entry.level;
-        }
-        return 0;
-    }
-
-    bool everyModifierHoldable(unsigned modifiers) const {
-        for (unsigned bit = 1; bit != 0 && bit <= modifiers; bit <<= 1) {
-            if ((modifiers & bit) != 0 && !keyForModifier(bit)) return false;
-        }
-        return true;
-    }
-
-    Display* display_;
-    std::unique_ptr<XkbDescRec, KeymapDeleter> desc_;
-    // (group << 32 | keysym) to the key found for it in this snapshot.
-    mutable std::unordered_map<std::uint64_t, KeyChoice> found_;
-};
-
-// Follows the keyboard among the XKB events Qt already reads on its
-// connection (it selects every state and keymap notification), so a click
-// asks the server nothing before its keys go out: the cached keymap is read
-// again only after a change, and the lock state is the last one announced.
-// Events arrive in order with the pointer events, so by the time a click is
-// handled every change before it has been seen.
-class XkbEventWatcher final : public QAbstractNativeEventFilter {
-public:
-    explicit XkbEventWatcher(int xkbEventBase) : xkbEventBase_(xkbEventBase) {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const int type = event->response_type & 0x7f;
-        if (type == XCB_MAPPING_NOTIFY) keymapChanged_ = true;
-        if (type != xkbEventBase_) return false;
-        // XKB events carry their own kind in the byte after the type.
-        switch (event->pad0) {
-        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-            // Another device's state may come with it; ask rather than guess.
-            lockState_.reset();
-            keymapChanged_ = true;
-            break;
-        case XCB_XKB_MAP_NOTIFY:
-            keymapChanged_ = true;
-            break;
-        case XCB_XKB_STATE_NOTIFY: {
-            const auto* notify = static_cast<const xcb_xkb_state_notify_event_t*>(message);
-            lockState_ = KeyboardLocks{notify->lockedMods, notify->group};
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-    bool takeKeymapChanged() { return std::exchange(keymapChanged_, false); }
-
-    // Nothing until an event or the server told.
-    const std::optional<KeyboardLocks>& lockState() const { return lockState_; }
-    void setLockState(KeyboardLocks state) { lockState_ = state; }
-    // The next stroke asks the server: our own keys changed the state, and
-    // the events saying so are read only when Qt's event loop runs again.
-    void forgetLockState() { lockState_.reset(); }
-
-private:
-    int xkbEventBase_;
-    bool keymapChanged_ = false;
-    std::optional<KeyboardLocks> lockState_;
-};
 
 // Holds the GUI thread back, as it reads a pointer button's release, until
 // the release thread has dealt with that release: Qt's handling of it would
@@ -446,15 +226,15 @@ private:
 
 class XTestKeySender final : public KeySender {
 public:
-    XTestKeySender(Display* display, int xkbEventBase, std::unique_ptr<ReleaseSender> releaseSender)
-        : display_(display),
-          keymap_(display),
-          watcher_(xkbEventBase),
-          temporaryBindings_(display, keymap_),
+    XTestKeySender(std::shared_ptr<XKeyboardMap> keyboard, std::unique_ptr<ReleaseSender> releaseSender)
+        : keyboard_(std::move(keyboard)),
+          display_(keyboard_->display()),
+          keymap_(keyboard_->keymap()),
+          watcher_(keyboard_->watcher()),
+          temporaryBindings_(display_, keymap_),
           releaseSender_(std::move(releaseSender)) {
         auto* app = QCoreApplication::instance();
         if (app == nullptr) return;
-        app->installNativeEventFilter(&watcher_);
         if (releaseSender_) {
             releaseWait_.emplace(*releaseSender_);
             app->installNativeEventFilter(&*releaseWait_);
@@ -528,18 +308,12 @@ private:
         }
     }
 
-    KeyboardLocks lockState() {
-        if (const auto& known = watcher_.lockState()) return *known;
-        XkbStateRec state{};
-        if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) state = {};
-        const KeyboardLocks asked{state.locked_mods, state.group};
-        watcher_.setLockState(asked);
-        return asked;
-    }
+    KeyboardLocks lockState() { return keyboard_->lockState(); }
 
     // Adds the stroke's requests to plan_; false when it cannot be typed, or
     // (with bindings refused) not without changing the keymap or the locks.
     bool planStroke(const KeyStroke& stroke, Binding binding) {
+        if (stroke.kind == KeyStroke::Kind::Physical) return planPhysicalStroke(stroke);
         const KeySym keysym = keysymFor(stroke);
         if (keysym == NoSymbol) return false;
 
@@ -573,10 +347,7 @@ private:
         std::vector<KeyAction>& actions = plan_.actions;
         if (pauseCapsLock) actions.push_back({KeyAction::Kind::UnlockCaps});
         HeldKeys held(actions);
-        for (const PrefixKeys& prefix : kPrefixKeys) {
-            if (!(stroke.*(prefix.flag))) continue;
-            if (const auto key = prefixKey(prefix, state.group)) held.hold(*key, keymap_.modifiersOf(*key));
-        }
+        holdPrefixKeys(stroke, state.group, held);
         const unsigned missingModifiers = choice->modifiers & ~held.modifiers();
         for (unsigned bit = 1; bit != 0 && bit <= missingModifiers; bit <<= 1) {
             if ((missingModifiers & bit) == 0) continue;
@@ -585,6 +356,36 @@ private:
         held.hold(choice->keycode, 0);
         held.releaseAll();
         if (pauseCapsLock) actions.push_back({KeyAction::Kind::LockCaps});
+        return true;
+    }
+
+    void holdPrefixKeys(const KeyStroke& stroke, int group, HeldKeys& held) {
+        for (const PrefixKeys& prefix : kPrefixKeys) {
+            if (!(stroke.*(prefix.flag))) continue;
+            if (const auto key = prefixKey(prefix, group)) held.hold(*key, keymap_.modifiersOf(*key));
+        }
+        if (!stroke.altGr) return;
+        if (const auto choice = lookUp(XK_ISO_Level3_Shift, group)) {
+            held.hold(choice->keycode, keymap_.modifiersOf(choice->keycode));
+        } else if (const auto key = keymap_.keyForModifier(Mod5Mask)) {
+            held.hold(*key, keymap_.modifiersOf(*key));
+        }
+    }
+
+    // A physical key goes out as its keycode with the stroke's modifiers and
+    // the server's own locks, as a real keyboard's would: the layout in effect
+    // when the server takes it decides the character, Caps Lock and dead keys
+    // included. The keycode comes from the keymap read after any change.
+    bool planPhysicalStroke(const KeyStroke& stroke) {
+        const KeyboardLocks state = lockState();
+        plan_.locks = state;
+        keyboard_->refresh();
+        const auto keycode = keymap_.keycodeNamed(stroke.physicalKey);
+        if (!keycode || keymap_.symbolsOf(*keycode, state.group).isEmpty()) return false;
+        HeldKeys held(plan_.actions);
+        holdPrefixKeys(stroke, state.group, held);
+        held.hold(*keycode, 0);
+        held.releaseAll();
         return true;
     }
 
@@ -605,8 +406,7 @@ private:
     }
 
     std::optional<KeyChoice> lookUp(KeySym keysym, int group) {
-        bool fresh = false;
-        if (watcher_.takeKeymapChanged() || !keymap_.loaded()) fresh = keymap_.reload();
+        const bool fresh = keyboard_->refresh();
         if (auto choice = keymap_.find(keysym, group)) return choice;
         // A miss on an old snapshot may only mean the keymap changed unseen.
         if (!fresh && keymap_.reload()) return keymap_.find(keysym, group);
@@ -620,9 +420,11 @@ private:
         return keymap_.keyForModifier(prefix.fallbackModifier);
     }
 
+    // First, so it outlives everything below that holds references into it.
+    std::shared_ptr<XKeyboardMap> keyboard_;
     Display* display_;
-    Keymap keymap_;
-    XkbEventWatcher watcher_;
+    Keymap& keymap_;
+    XkbEventWatcher& watcher_;
     TemporaryBindings temporaryBindings_;
     std::unique_ptr<ReleaseSender> releaseSender_;
     std::optional<ReleaseWait> releaseWait_;
@@ -636,21 +438,27 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KeySender> makeXTestKeySender() {
-    if (qGuiApp == nullptr) return nullptr;
+XTestKeyboard makeXTestKeyboard() {
+    if (qGuiApp == nullptr) return {};
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
-    if (display == nullptr) return nullptr;
+    if (display == nullptr) return {};
 
     int xtestEvent = 0, xtestError = 0, xtestMajor = 0, xtestMinor = 0;
-    if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor)) return nullptr;
+    if (!XTestQueryExtension(display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor)) return {};
     int xkbOpcode = 0, xkbEvent = 0, xkbError = 0;
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
-    if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return nullptr;
+    if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return {};
     std::unique_ptr<ReleaseSender> releaseSender;
     if (earlyKeysWanted(qgetenv("QUORVANE_EARLY_KEYS").toStdString()))
         releaseSender = startReleaseSender(XDisplayString(display));
-    return std::make_unique<XTestKeySender>(display, xkbEvent, std::move(releaseSender));
+    auto keyboard = std::make_shared<XKeyboardMap>(display, xkbEvent);
+    XTestKeyboard made;
+    made.layout = keyboard;
+    made.sender = std::make_unique<XTestKeySender>(std::move(keyboard), std::move(releaseSender));
+    return made;
 }
+
+std::unique_ptr<KeySender> makeXTestKeySender() { return makeXTestKeyboard().sender; }
 
 }  // namespace quorvane

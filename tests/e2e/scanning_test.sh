@@ -65,8 +65,8 @@ e2e_quorvane_alive || e2e_fail "the program died"
 # Options > Scanning. File opens with a click, then the keyboard walks the
 # menus (Qt gives an open menu the keyboard).
 # The three panel items, the three word-suggestion items, then Hover to
-# Type, Hover Delay, Repeat Held Keys and Zoom.
-QUORVANE_OPTIONS_ABOVE_SCANNING=10
+# Type, Hover Delay, Repeat Held Keys, Zoom and Follow Keyboard Layout.
+QUORVANE_OPTIONS_ABOVE_SCANNING=11
 choose_scanning() {
     local ox oy
     read -r ox oy <<<"$(e2e_client_origin)"

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -161,10 +162,37 @@ int moveThroughXTest(Display* display, const char* xText, const char* yText) {
     return 0;
 }
 
+// Presses and releases the physical key of that XKB name ("CAPS") through
+// XTest, as a real keyboard would: no symbol lookup, no group juggling.
+int tapKey(Display* display, std::string_view name) {
+    XkbDescPtr keymap = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (keymap == nullptr || XkbGetNames(display, XkbKeyNamesMask, keymap) != Success) return 1;
+    int found = 0;
+    for (int code = keymap->min_key_code; code <= keymap->max_key_code && found == 0; ++code) {
+        const std::string_view keyName(keymap->names->keys[code].name,
+                                       strnlen(keymap->names->keys[code].name, XkbKeyNameLength));
+        if (keyName == name) found = code;
+    }
+    XkbFreeKeyboard(keymap, 0, True);
+    if (found == 0) return 1;
+    XTestFakeKeyEvent(display, static_cast<unsigned>(found), True, CurrentTime);
+    XTestFakeKeyEvent(display, static_cast<unsigned>(found), False, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
+// The keyboard group in effect, from 0.
+int printGroup(Display* display) {
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return 1;
+    std::printf("%d\n", state.group);
+    return 0;
+}
+
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s held-keys | shape WINDOW | root-colour #RRGGBB | pixel X Y | selection-owner NAME | "
-                 "move X Y\n",
+                 "move X Y | tap-key XKB_NAME | group\n",
                  program);
     return 2;
 }
@@ -185,6 +213,8 @@ int main(int argc, char** argv) {
     if (command == "root-colour" && argc == 3) return rootColour(display.get(), argv[2]);
     if (command == "pixel" && argc == 4) return pixel(display.get(), argv[2], argv[3]);
     if (command == "selection-owner" && argc == 3) return selectionOwner(display.get(), argv[2]);
+    if (command == "tap-key" && argc == 3) return tapKey(display.get(), argv[2]);
+    if (command == "group" && argc == 2) return printGroup(display.get());
     if (command == "move" && argc == 4) return moveThroughXTest(display.get(), argv[2], argv[3]);
     return usage(argv[0]);
 }

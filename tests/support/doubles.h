@@ -17,6 +17,7 @@
 #include "platform/activation.h"
 #include "platform/desktop.h"
 #include "platform/key_sender.h"
+#include "platform/keyboard_layout.h"
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
@@ -52,6 +53,31 @@ public:
     int forgotten = 0;
     // What clickWentOutEarly answers.
     bool clickSentEarly = false;
+};
+
+// A keyboard layout from a table: XKB key name to symbols, one table per
+// group; switching the group calls the change handler as the server would.
+class FakeKeyboardLayout final : public KeyboardLayout {
+public:
+    using Table = std::vector<std::pair<std::string, KeySymbols>>;
+    explicit FakeKeyboardLayout(std::vector<Table> groups) : groups_(std::move(groups)) {}
+
+    KeySymbols symbolsOf(const PhysicalKeyName& key) override {
+        if (groups_.empty()) return {};
+        for (const auto& [name, symbols] : groups_[group_ % groups_.size()])
+            if (name == textOf(key)) return symbols;
+        return {};
+    }
+    void setChangeHandler(std::function<void()> handler) override { changed_ = std::move(handler); }
+    void switchGroup(std::size_t group) {
+        group_ = group;
+        if (changed_) changed_();
+    }
+
+private:
+    std::vector<Table> groups_;
+    std::size_t group_ = 0;
+    std::function<void()> changed_;
 };
 
 class RecordingActivation final : public Activation {
@@ -130,7 +156,7 @@ struct Rig {
         if (answered) settings.write("Quorvane", "StartUpQ", "qStrup", "1");
     }
     KeyboardWindowServices services() {
-        return {&settings, &sender, &activation, &messages, &windowSystem, &icon, &desktop};
+        return {&settings, &sender, &activation, &messages, &windowSystem, &icon, &desktop, keyboardLayout};
     }
     std::unique_ptr<KeyboardWindow> loaded() {
         auto form = std::make_unique<KeyboardWindow>(services());
@@ -144,6 +170,8 @@ struct Rig {
     RecordingWindowSystem windowSystem;
     FakeNotificationIcon icon;
     FakeDesktop desktop;
+    // None unless a test gives one: the keys then keep the key table's captions.
+    std::shared_ptr<KeyboardLayout> keyboardLayout;
 };
 
 }  // namespace quorvane::testing

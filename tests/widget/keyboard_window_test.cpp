@@ -114,6 +114,7 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
               "&Show Moveable Menu*||Word Suggestions|Learn New Words|Forget Learned Words||"
               "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||"
+              "Follow Keyboard Layout*||"
               "Scanning|Scan Speed||"
               "Set Defaults|&Help|&Information|&Help");
     EXPECT_EQ(form->layoutPanel().frame().left(), 7320);

@@ -1,0 +1,65 @@
+#pragma once
+// The keys that follow the keyboard layout: which physical key each stands
+// for, and what it shows for the symbols the layout puts on that key. Pure
+// rules: fed the symbols (from the X server, or from a test's table), they
+// need no server.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/key_sequence.h"
+#include "common/key_symbols.h"
+#include "keyboard/key_face.h"
+#include "keyboard/key_table.h"
+
+namespace quorvane {
+
+// The right-hand ALT key, which becomes AltGr on layouts with a third level.
+inline constexpr KeyIndex kRightAltKey = 49;
+inline constexpr std::string_view kAltGrCaption = "AltGr";
+
+struct LayoutKey {
+    KeyIndex index;
+    std::string_view name;  // the XKB name of the physical key ("AD01")
+    KeySymbols us;          // what it types on a US layout, as the key table says
+};
+
+// Every key of the main block that types a character, in key table order.
+std::span<const LayoutKey> layoutKeys();
+// nullptr for a key that does not follow the layout (special keys).
+const LayoutKey* layoutKeyAt(KeyIndex index);
+PhysicalKeyName physicalNameOf(const LayoutKey& key);
+
+struct LayoutKeyLook {
+    KeyLegends legends;
+    std::string accessibleName;
+    bool blank = false;      // no symbol on this layout: shown empty and disabled
+    bool sameAsUs = false;   // the US symbols: the key table's caption and sequence stay
+};
+
+// What the key shows for `symbols`: keycap places (shifted above, unshifted
+// below, third level bottom right), a letter as its one capital.
+LayoutKeyLook lookOf(const LayoutKey& key, const KeySymbols& symbols);
+
+// Whether any of these symbols has a third level: the layout then has AltGr.
+bool hasThirdLevel(std::span<const KeySymbols> symbols);
+
+// A legend for a keysym: the character it types, the accent of a dead key,
+// or a short readable name; empty for NoSymbol.
+std::string legendOf(std::uint32_t keysym);
+// The character (UTF-8) the keysym types by itself; nothing for dead keys,
+// controls, NoSymbol and keysyms that type nothing.
+std::optional<std::string> characterOf(std::uint32_t keysym);
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+// The character a click on the key types with these modifiers, as the
+// key-sequence notation writes it ("{ü}"), for what follows the typing
+// (word suggestions); empty for a dead key, which types nothing yet.
+// Nothing when the symbol prints nothing.
+std::optional<std::string> typedSequenceOf(const KeySymbols& symbols, bool shift, bool altGr, bool capsLock);
+
+}  // namespace quorvane

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# With Follow Keyboard Layout on (the default), the character keys type what
+# their physical keys do on the X server's layout, also after the layout
+# changes while the keyboard runs: German, French with a dead key, and a
+# US/Russian pair switched by its group toggle, into xterm running `cat`.
+# The focus stays on the terminal throughout.
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+
+command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed (x11-xkb-utils)"
+e2e_require_tool quorvane_xprobe
+# xterm reads UTF-8 and composes dead keys through Xlib's compose table.
+export LC_ALL=C.UTF-8
+
+e2e_start_x
+e2e_skip_startup_question
+e2e_start_quorvane
+typed="$E2E_TMP/typed.txt"
+e2e_start_terminal "$typed" 40x5+700+0
+terminal=$E2E_TERMINAL_WINDOW
+e2e_focus_window "$terminal"
+
+# Key indexes: the US places of the keys clicked.
+readonly Q=16 E=4 Y=24 A=0 TWO=28 LEFT_BRACKET=81 SHIFT=44 RIGHT_ALT=49
+
+# e2e_click_keys INDEX...: clicks each, checking the focus stays on the terminal.
+click_keys() {
+    local key
+    for key in "$@"; do
+        e2e_click_key "$key"
+        sleep 0.05
+        e2e_expect_focus_on "$terminal" "after clicking key $key"
+    done
+}
+
+# A new keymap reaches the keys within a fraction of a second; the clicks
+# right after it must already type on it.
+switch_layout() {
+    setxkbmap "$@" || e2e_fail "setxkbmap $* failed"
+    sleep 0.3
+}
+
+switch_layout us
+click_keys $A $SHIFT $A
+e2e_expect_terminal_text "aA" "on us"
+
+switch_layout de
+click_keys $Y $LEFT_BRACKET $SHIFT $TWO $RIGHT_ALT $Q
+e2e_expect_terminal_text 'zü"@' "on de"
+
+switch_layout fr
+# The US "[" place is the dead circumflex on French; xterm composes it with E.
+click_keys $Q $LEFT_BRACKET $E
+e2e_expect_terminal_text "aê" "on fr"
+
+switch_layout -layout us,ru -option grp:caps_toggle
+click_keys $Q
+# The Caps Lock key, which grp:caps_toggle made the group toggle, as a
+# physical keyboard presses it (xdotool would put the group back after it).
+"$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
+[[ "$("$E2E_TOOLS_DIR/quorvane_xprobe" group)" == 1 ]] || e2e_fail "the group toggle did not switch to the second group"
+sleep 0.3
+click_keys $Q
+e2e_expect_terminal_text "qй" "on us,ru after the toggle"
+
+e2e_expect_no_key_left_down /dev/null
+e2e_quorvane_alive || e2e_fail "the program died"
+echo "PASS: typed on us, de, fr and us,ru into a terminal"

@@ -1,0 +1,171 @@
+#include <QTest>
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include "doubles.h"
+#include "keyboard/key_button.h"
+#include "language/layout_follower.h"
+
+namespace quorvane {
+namespace {
+
+using testing::FakeKeyboardLayout;
+using testing::Rig;
+using Table = FakeKeyboardLayout::Table;
+
+// A handful of keys of each layout, as xkeyboard-config defines them.
+const Table kUs{
+    {"AD01", {'q', 'Q'}}, {"AD06", {'y', 'Y'}}, {"AE02", {'2', '@'}}, {"AE07", {'7', '&'}}, {"AD11", {'[', '{'}},
+    {"AC01", {'a', 'A'}},
+};
+const Table kGerman{
+    {"AD01", {'q', 'Q', '@', XKB_KEY_Greek_OMEGA}},
+    {"AD06", {'z', 'Z', XKB_KEY_leftarrow, XKB_KEY_yen}},
+    {"AE02", {'2', '"', XKB_KEY_twosuperior, XKB_KEY_oneeighth}},
+    {"AE07", {'7', '/', '{', XKB_KEY_seveneighths}},
+    {"AD11", {XKB_KEY_udiaeresis, XKB_KEY_Udiaeresis, XKB_KEY_dead_diaeresis, XKB_KEY_dead_abovering}},
+    {"AC01", {'a', 'A', XKB_KEY_ae, XKB_KEY_AE}},
+};
+const Table kFrench{
+    {"AD01", {'a', 'A', XKB_KEY_ae, XKB_KEY_AE}},
+    {"AD06", {'y', 'Y', XKB_KEY_leftarrow, XKB_KEY_yen}},
+    {"AE02", {XKB_KEY_eacute, '2', '~', XKB_KEY_oneeighth}},
+    {"AE07", {XKB_KEY_egrave, '7', '`', XKB_KEY_seveneighths}},
+    {"AD11", {XKB_KEY_dead_circumflex, XKB_KEY_dead_diaeresis, XKB_KEY_dead_diaeresis, XKB_KEY_dead_abovering}},
+    {"AC01", {'q', 'Q', '@', XKB_KEY_Greek_OMEGA}},
+};
+const Table kRussian{
+    {"AD01", {XKB_KEY_Cyrillic_shorti, XKB_KEY_Cyrillic_SHORTI}},
+    {"AD06", {XKB_KEY_Cyrillic_en, XKB_KEY_Cyrillic_EN}},
+    {"AE02", {'2', '"'}},
+    {"AE07", {'7', '?'}},
+    {"AD11", {XKB_KEY_Cyrillic_ha, XKB_KEY_Cyrillic_HA}},
+    {"AC01", {XKB_KEY_Cyrillic_ef, XKB_KEY_Cyrillic_EF}},
+};
+
+struct CaptionCase {
+    const char* layout;
+    std::vector<Table> groups;
+    std::size_t group;
+    KeyIndex key;
+    const char* accessibleName;  // the legends in caption order
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.layout << " key " << c.key; }
+
+class LayoutCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(LayoutCaptions, KeysShowTheirPhysicalKeysSymbols) {
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(GetParam().groups);
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    if (GetParam().group != 0) layout->switchGroup(GetParam().group);
+    const KeyButton* key = form->keyPad().button(GetParam().key);
+    EXPECT_EQ(key->accessibleName().toStdString(), GetParam().accessibleName);
+    std::string legends;
+    for (const Legend& legend : key->face().legends) legends += (legends.empty() ? "" : " ") + legend.text;
+    EXPECT_EQ(legends, GetParam().accessibleName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutCaptions,
+    ::testing::Values(
+        // US: exactly the key table's captions (its 7 has no "&").
+        CaptionCase{"us", {kUs}, 0, 16, "Q"}, CaptionCase{"us", {kUs}, 0, 24, "Y"},
+        CaptionCase{"us", {kUs}, 0, 28, "@ 2"}, CaptionCase{"us", {kUs}, 0, 33, "7"},
+        CaptionCase{"us", {kUs}, 0, 81, "{ ["},
+        // German: Z in the US "Y" place; the third level bottom right; letters
+        // show only the third levels people look for there.
+        CaptionCase{"de", {kGerman}, 0, 24, "Z"}, CaptionCase{"de", {kGerman}, 0, 16, "Q @"},
+        CaptionCase{"de", {kGerman}, 0, 28, "\" 2 ²"}, CaptionCase{"de", {kGerman}, 0, 33, "/ 7 {"},
+        CaptionCase{"de", {kGerman}, 0, 81, "Ü"}, CaptionCase{"de", {kGerman}, 0, 0, "A"},
+        // French: A and Q swapped, digits shifted, the dead circumflex shows its accent.
+        CaptionCase{"fr", {kFrench}, 0, 16, "A"}, CaptionCase{"fr", {kFrench}, 0, 0, "Q @"},
+        CaptionCase{"fr", {kFrench}, 0, 28, "2 é ~"}, CaptionCase{"fr", {kFrench}, 0, 81, "¨ ^"},
+        // US and Russian: the second group after the switch.
+        CaptionCase{"us+ru", {kUs, kRussian}, 0, 16, "Q"}, CaptionCase{"us+ru", {kUs, kRussian}, 1, 16, "Й"},
+        CaptionCase{"us+ru", {kUs, kRussian}, 1, 81, "Х"}, CaptionCase{"us+ru", {kUs, kRussian}, 1, 28, "\" 2"}));
+
+TEST(FollowLayout, RightAltBecomesAStickyAltGrOnLayoutsWithAThirdLevel) {
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUs, kGerman});
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    KeyButton* rightAlt = form->keyPad().button(49);
+    EXPECT_EQ(rightAlt->accessibleName(), "ALT");
+    layout->switchGroup(1);
+    EXPECT_EQ(rightAlt->accessibleName(), "AltGr");
+    ASSERT_EQ(rightAlt->face().legends.count, 1u);
+    EXPECT_EQ(rightAlt->face().legends.items[0].text, "AltGr");
+    // AltGr then Q, SHT AltGr then Q: the physical key with the third and fourth levels.
+    for (const int index : {49, 16, 44, 49, 16}) {
+        QTest::mouseClick(form->keyPad().button(index), Qt::LeftButton);
+        if (index == 49) {
+            EXPECT_TRUE(rightAlt->isBold());
+        }
+    }
+    EXPECT_FALSE(rightAlt->isBold());
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"&{<AD01>}", "&+{<AD01>}"}));
+    // Back on US the key is ALT again and sends Alt.
+    layout->switchGroup(0);
+    EXPECT_EQ(rightAlt->accessibleName(), "ALT");
+    for (const int index : {49, 16}) QTest::mouseClick(form->keyPad().button(index), Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent.back(), "%{q}");
+}
+
+TEST(FollowLayout, CaptionsAndClicksChangeWithTheGroup) {
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUs, kRussian});
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    KeyButton* q = form->keyPad().button(16);
+    QTest::mouseClick(q, Qt::LeftButton);
+    layout->switchGroup(1);
+    EXPECT_EQ(q->accessibleName(), "Й");
+    QTest::mouseClick(q, Qt::LeftButton);
+    // On US the table's own sequence; on Russian the physical key.
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{q}", "{<AD01>}"}));
+}
+
+TEST(FollowLayout, KeysWithoutSymbolsAreBlankAndDisabledAndSendNothing) {
+    Rig rig;
+    rig.keyboardLayout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kGerman});
+    auto form = rig.loaded();
+    KeyButton* b = form->keyPad().button(1);  // AB05 is not in the table
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->face().legends.count, 0u);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(rig.sender.sent.empty());
+    // Special keys stay as they are.
+    EXPECT_EQ(form->keyPad().button(57)->accessibleName(), "Enter");
+}
+
+TEST(FollowLayout, SwitchedOffTheKeysAreTheKeyTablesAndTheChoiceIsStored) {
+    Rig rig;
+    rig.keyboardLayout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kGerman});
+    auto form = rig.loaded();
+    EXPECT_TRUE(form->layoutFollower().isOn());
+    form->layoutFollower().setOn(false);
+    EXPECT_EQ(rig.settings.read("Quorvane", "Options", "FollowLayout", ""), "0");
+    EXPECT_EQ(form->keyPad().button(24)->accessibleName(), "Y");
+    EXPECT_EQ(form->keyPad().button(49)->accessibleName(), "ALT");
+    EXPECT_TRUE(form->keyPad().button(1)->isEnabled());
+    QTest::mouseClick(form->keyPad().button(24), Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{y}"}));
+}
+
+TEST(FollowLayout, StoredTextsReadAsOnUnlessZero) {
+    for (const auto& [stored, on] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {"1", true}, {"0", false}, {"yes", true}, {" 0 ", false}}) {
+        Rig rig;
+        rig.keyboardLayout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kGerman});
+        if (!stored.empty()) rig.settings.write("Quorvane", "Options", "FollowLayout", stored);
+        auto form = rig.loaded();
+        EXPECT_EQ(form->layoutFollower().isOn(), on) << stored;
+        EXPECT_EQ(form->keyPad().button(24)->accessibleName(), on ? "Z" : "Y") << stored;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane
