@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one physical key types in the keyboard group in effect, by the
 // modifiers held: plain data passed from the keymap to the keys' legends.

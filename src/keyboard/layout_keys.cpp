@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/layout_keys.h"
 
 #include <xkbcommon/xkbcommon.h>

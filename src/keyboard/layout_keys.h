@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys that follow the keyboard layout: which physical key each stands
 // for, and what it shows for the symbols the layout puts on that key. Pure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options → Follow Keyboard Layout: while ticked, the character keys show
 // and type what their physical keys do on the X server's layout, and follow

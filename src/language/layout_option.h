@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Follow Keyboard Layout option as stored: section "Options", on unless
 // stored as 0 (missing or not a number: on).

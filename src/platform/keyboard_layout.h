@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's keyboard layout as the keys' legends need it: what each
 // physical key types in the group in effect, and a call when that changes.

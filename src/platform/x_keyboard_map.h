@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one keeper of the X server's keymap and XKB state, shared by the key
 // sender (which key types a symbol, which key is a modifier) and by the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With Follow Keyboard Layout on (the default), the character keys type what
 # their physical keys do on the X server's layout, also after the layout
 # changes while the keyboard runs: German, French with a dead key, and a
