@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "doubles.h"
+#include "fixed_predictor.h"
 #include "keyboard/key_button.h"
 #include "platform/switch_keys.h"
 #include "scanning/scan_controller.h"
@@ -56,15 +57,7 @@ public:
     bool active = false;
 };
 
-// Answers every context with the same words.
-class FixedPredictor final : public WordPredictor {
-public:
-    explicit FixedPredictor(std::vector<std::string> words) : words_(std::move(words)) {}
-    std::vector<std::string> predict(std::string_view, std::size_t) override { return words_; }
-
-private:
-    std::vector<std::string> words_;
-};
+using testing::FixedPredictor;
 
 // A loaded window whose scanning switches are a FakeSwitchKeys; with
 // `words`, word suggestions on, offering those.

@@ -9,6 +9,7 @@
 
 #include "access/access_controller.h"
 #include "doubles.h"
+#include "fixed_predictor.h"
 #include "manual_time_source.h"
 #include "keyboard/key_button.h"
 #include "suggestions/engine/learned_words.h"
@@ -25,15 +26,7 @@ constexpr int kKeyH = 7;
 constexpr int kKeyShift = 44;
 constexpr int kKeyCapsLock = 43;
 
-// Answers every context with the same words, as presage would for "th".
-class FixedPredictor final : public WordPredictor {
-public:
-    explicit FixedPredictor(std::vector<std::string> words) : words_(std::move(words)) {}
-    std::vector<std::string> predict(std::string_view, std::size_t) override { return words_; }
-
-private:
-    std::vector<std::string> words_;
-};
+using testing::FixedPredictor;
 
 WordSuggestions::PredictorLoader fixedLoader(std::vector<std::string> words) {
     return [words](const PredictorOptions&) {
