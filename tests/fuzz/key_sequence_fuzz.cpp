@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The key-sequence notation handed to the key sender.
-// Properties: any text parses; every stroke is a typeable character or a
-// known key; there are never more strokes than closing braces; and the strokes
+// Properties: any text parses; every stroke is a typeable character, a
+// known key or a physical key's name; there are never more strokes than closing braces; and the strokes
 // written back in the notation parse to exactly the same strokes.
 #include <algorithm>
 #include <cstdint>
@@ -45,11 +45,16 @@ std::string notationOf(const std::vector<KeyStroke>& strokes) {
         if (stroke.shift) text += '+';
         if (stroke.ctrl) text += '^';
         if (stroke.alt) text += '%';
+        if (stroke.altGr) text += '&';
         text += '{';
-        if (stroke.kind == KeyStroke::Kind::Character) {
-            appendUtf8(text, stroke.character);
-        } else {
-            text += nameOf(stroke.key);
+        switch (stroke.kind) {
+        case KeyStroke::Kind::Character: appendUtf8(text, stroke.character); break;
+        case KeyStroke::Kind::Named: text += nameOf(stroke.key); break;
+        case KeyStroke::Kind::Physical:
+            text += '<';
+            text += textOf(stroke.physicalKey);
+            text += '>';
+            break;
         }
         text += '}';
     }
@@ -70,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(isTypeable(stroke.character));
             // Braces delimit items, so no item can stand for one.
             FUZZ_CHECK(stroke.character != U'{' && stroke.character != U'}');
-        } else {
+        } else if (stroke.kind == KeyStroke::Kind::Named) {
             FUZZ_CHECK(!nameOf(stroke.key).empty());
             FUZZ_CHECK(namedKeyFromName(nameOf(stroke.key)) == stroke.key);
+        } else {
+            FUZZ_CHECK(physicalKeyNameFromText(textOf(stroke.physicalKey)) == stroke.physicalKey);
         }
     }
     FUZZ_CHECK(parseKeySequence(notationOf(strokes)) == strokes);
