@@ -145,6 +145,10 @@ void KeyboardWindow::buildParts() {
     // Keys in the user's own language: on unless switched off.
     layoutFollower_ = new LayoutFollower(*keyPad_, services_.keyboardLayout, services_.settings, this);
     layoutFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
+    // A layout's extra key appearing or going changes the keys-only outline.
+    connect(keyPad_, &KeyPad::extraKeysChanged, this, [this] {
+        if (keysOnlyMode_->isActive()) keysOnlyMode_->cutToKeys();
+    });
     layoutFollower_->load();
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);

@@ -23,12 +23,28 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
         controls_[key.index] = PlacedWidget(button, tpp, place->left, place->top, place->width, place->height);
         // Built draggable; the start steps lock the keys once the saved layout is in place.
         controls_[key.index].setDragMode(DragMode::Automatic);
-        connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
-        connect(button, &KeyButton::pressClicked, this, &KeyPad::onPressClicked);
-        connect(button, &KeyButton::pressDisturbed, this, &KeyPad::onPressDisturbed);
-        connect(button, &KeyButton::keyPressed, this, &KeyPad::onKeyPressed);
-        connect(button, &KeyButton::pressEnded, this, &KeyPad::onPressEnded);
+        connectKey(button);
     }
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        const ExtraLayoutKey& extra = extraLayoutKeys()[i];
+        auto* button = new KeyButton(KeyInfo{extra.key.index, {}, KeyFont::Default, {}}, area);
+        extraButtons_[i] = button;
+        extraControls_[i] = PlacedWidget(button, tpp, extra.left, extra.top, extra.width, extra.height);
+        extraControls_[i].setVisible(false);
+        connectKey(button);
+    }
+}
+
+void KeyPad::connectKey(KeyButton* button) {
+    connect(button, &KeyButton::keyClicked, this, &KeyPad::onKeyClicked);
+    connect(button, &KeyButton::pressClicked, this, &KeyPad::onPressClicked);
+    connect(button, &KeyButton::pressDisturbed, this, &KeyPad::onPressDisturbed);
+    connect(button, &KeyButton::keyPressed, this, &KeyPad::onKeyPressed);
+    connect(button, &KeyButton::pressEnded, this, &KeyPad::onPressEnded);
+}
+
+KeyButton* KeyPad::extraButton(std::size_t position) const {
+    return position < kExtraKeyCount ? extraButtons_[position] : nullptr;
 }
 
 PlacedWidget* KeyPad::control(int index) { return button(index) ? &controls_[index] : nullptr; }
@@ -82,9 +98,10 @@ std::string KeyPad::outputOfClick(KeyIndex index) const {
     return buildOutput(afterClick, sequenceOf(index, afterClick));
 }
 
-void KeyPad::followLayout(std::span<const KeySymbols> symbols) {
+void KeyPad::followLayout(std::span<const KeySymbols> symbols, std::span<const KeySymbols> extraSymbols) {
     const std::span<const LayoutKey> keys = layoutKeys();
     if (symbols.size() != keys.size()) return;
+    if (!extraSymbols.empty() && extraSymbols.size() != kExtraKeyCount) extraSymbols = {};
     following_ = true;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const KeyIndex index = keys[i].index;
@@ -95,12 +112,37 @@ void KeyPad::followLayout(std::span<const KeySymbols> symbols) {
             key->setEnabled(!look.blank);
         }
     }
+    std::array<bool, kExtraKeyCount> shown{};
+    if (!extraSymbols.empty()) shown = shownExtraKeys(symbols, extraSymbols);
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        const LayoutKey& key = extraLayoutKeys()[i].key;
+        const KeySymbols own = extraSymbols.empty() ? KeySymbols{} : extraSymbols[i];
+        const LayoutKeyLook look = lookOf(key, own);
+        shown[i] = shown[i] && !look.blank;
+        // A hidden extra key types nothing, whatever reaches it.
+        followed_[key.index] = {own, !shown[i], false};
+        if (shown[i]) extraButtons_[i]->showLegends(look.legends, toQString(look.accessibleName));
+    }
+    showExtraKeys(shown);
+    // Only the table's keys decide AltGr: US keeps its ALT though its LSGT has a third level.
     setRightAltIsAltGr(hasThirdLevel(symbols));
+}
+
+void KeyPad::showExtraKeys(const std::array<bool, kExtraKeyCount>& shown) {
+    bool changed = false;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        if (extraControls_[i].isVisible() == shown[i]) continue;
+        extraControls_[i].setVisible(shown[i]);
+        changed = true;
+    }
+    if (changed) emit extraKeysChanged();
 }
 
 void KeyPad::stopFollowingLayout() {
     if (!following_) return;
     following_ = false;
+    for (const ExtraLayoutKey& extra : extraLayoutKeys()) followed_[extra.key.index] = {};
+    showExtraKeys({});
     for (const LayoutKey& key : layoutKeys()) {
         followed_[key.index] = {};
         if (KeyButton* button = buttons_[key.index]) {
@@ -180,6 +222,7 @@ void KeyPad::finishRepeat(KeyIndex index) {
 void KeyPad::setTwipsPerPixel(TwipsPerPixel tpp) {
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (PlacedWidget* key = control(index)) key->setTwipsPerPixel(tpp);
+    for (PlacedWidget& extra : extraControls_) extra.setTwipsPerPixel(tpp);
 }
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 
 #include "common/key_symbols.h"
 #include "keyboard/key_table.h"
+#include "keyboard/layout_keys.h"
 #include "keyboard/modifiers.h"
 #include "platform/early_click_rule.h"
 #include "platform/placed_widget.h"
@@ -53,12 +54,18 @@ public:
     // as after a click, and nothing more is sent.
     void finishRepeat(KeyIndex index);
     // The character keys show and type what their physical keys do on a
-    // keyboard layout: `symbols` holds one entry per layoutKeys() entry. The
+    // keyboard layout: `symbols` holds one entry per layoutKeys() entry,
+    // `extraSymbols` one per extraLayoutKeys() entry (none: no extra key). The
     // right-hand ALT becomes AltGr when the layout has a third level.
-    void followLayout(std::span<const KeySymbols> symbols);
+    void followLayout(std::span<const KeySymbols> symbols, std::span<const KeySymbols> extraSymbols = {});
     // Back to the key table's captions and sequences.
     void stopFollowingLayout();
     bool isFollowingLayout() const { return following_; }
+    // The keys for physical keys the key table lacks (extraLayoutKeys()
+    // order); shown only while the layout puts a new character on them. Not
+    // reachable through control(): nothing stores, drags or lists them.
+    KeyButton* extraButton(std::size_t position) const;
+    const PlacedWidget& extraControl(std::size_t position) const { return extraControls_.at(position); }
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
 
@@ -77,6 +84,8 @@ signals:
     // After a click's keystrokes went out, with what was sent; whatever
     // follows a click (suggestions, say) runs from here, off the click path.
     void keysSent(const std::string& keys);
+    // An extra key appeared or went: the keys-only outline must follow.
+    void extraKeysChanged();
 
 private:
     void showModifierMarks();
@@ -86,6 +95,9 @@ private:
     // What went out, as the characters it typed where the layout is followed.
     std::string typedText(KeyIndex index, const ModifierState& before, const std::string& output) const;
     void setRightAltIsAltGr(bool altGr);
+    void connectKey(KeyButton* button);
+    // Shows or hides the extra keys; emits extraKeysChanged() when any changed.
+    void showExtraKeys(const std::array<bool, kExtraKeyCount>& shown);
     // What a click on the key would send now, the modifiers left as they are.
     std::string outputOfClick(KeyIndex index) const;
     // Tracks the modifiers for a click on the key and sends its output.
@@ -104,7 +116,9 @@ private:
         bool sameAsUs = true;
     };
     bool following_ = false;
-    std::array<FollowedKey, kHighestKeyIndex + 1> followed_{};
+    std::array<FollowedKey, kLastExtraKeyIndex + 1> followed_{};
+    std::array<KeyButton*, kExtraKeyCount> extraButtons_{};
+    std::array<PlacedWidget, kExtraKeyCount> extraControls_{};
     std::array<KeyButton*, kHighestKeyIndex + 1> buttons_{};
     std::array<PlacedWidget, kHighestKeyIndex + 1> controls_{};
 };

@@ -41,6 +41,15 @@ constexpr std::array kLayoutKeys{
 };
 static_assert(std::ranges::is_sorted(kLayoutKeys, {}, &LayoutKey::index));
 
+// Narrower than a table key (300 twips against 375) so that the three fit
+// the free corner left of the left SHT and CTR without touching them.
+constexpr std::array<ExtraLayoutKey, kExtraKeyCount> kExtraKeys{{
+    {LayoutKey{kFirstExtraKeyIndex, "AC10", us(';', ':')}, 30, 2520, 300, 375},
+    {LayoutKey{kFirstExtraKeyIndex + 1, "AC11", us('\'', '"')}, 375, 2520, 300, 375},
+    {LayoutKey{kFirstExtraKeyIndex + 2, "LSGT", KeySymbols{}}, 30, 2040, 300, 375},
+}};
+static_assert(kFirstExtraKeyIndex > kAllKeysPassEnd);
+
 struct DeadKeyAccent {
     std::uint32_t keysym;
     std::string_view accent;
@@ -101,7 +110,30 @@ bool isLetterPair(std::uint32_t plain, std::uint32_t shifted) {
 
 std::span<const LayoutKey> layoutKeys() { return kLayoutKeys; }
 
+std::span<const ExtraLayoutKey, kExtraKeyCount> extraLayoutKeys() { return kExtraKeys; }
+
+bool isExtraKey(KeyIndex index) { return index >= kFirstExtraKeyIndex && index <= kLastExtraKeyIndex; }
+
+std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,
+                                                std::span<const KeySymbols> extraSymbols) {
+    const auto typedElsewhere = [&](std::uint32_t keysym) {
+        return std::ranges::any_of(layoutSymbols, [keysym](const KeySymbols& key) {
+            return key.plain == keysym || key.shifted == keysym || key.altGr == keysym || key.shiftAltGr == keysym;
+        });
+    };
+    std::array<bool, kExtraKeyCount> shown{};
+    for (std::size_t i = 0; i < kExtraKeyCount && i < extraSymbols.size(); ++i) {
+        const KeySymbols& own = kExtraKeys[i].key.us;
+        const auto isNew = [&](std::uint32_t keysym) {
+            return keysym != 0 && keysym != own.plain && keysym != own.shifted && !typedElsewhere(keysym);
+        };
+        shown[i] = isNew(extraSymbols[i].plain) || isNew(extraSymbols[i].shifted);
+    }
+    return shown;
+}
+
 const LayoutKey* layoutKeyAt(KeyIndex index) {
+    if (isExtraKey(index)) return &kExtraKeys[static_cast<std::size_t>(index - kFirstExtraKeyIndex)].key;
     const auto found = std::ranges::lower_bound(kLayoutKeys, index, {}, &LayoutKey::index);
     return found != kLayoutKeys.end() && found->index == index ? &*found : nullptr;
 }
@@ -146,7 +178,9 @@ LayoutKeyLook lookOf(const LayoutKey& key, const KeySymbols& symbols) {
         look.blank = true;
         return look;
     }
-    if (symbols.plain == key.us.plain && symbols.shifted == key.us.shifted && symbols.altGr == 0) {
+    // An extra key has no table caption to fall back on.
+    if (!isExtraKey(key.index) && symbols.plain == key.us.plain && symbols.shifted == key.us.shifted &&
+        symbols.altGr == 0) {
         look.sameAsUs = true;
         const KeyInfo* info = keyAt(key.index);
         const std::string_view caption = info ? info->caption : std::string_view{};

@@ -4,6 +4,7 @@
 // for, and what it shows for the symbols the layout puts on that key. Pure
 // rules: fed the symbols (from the X server, or from a test's table), they
 // need no server.
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,8 +29,35 @@ struct LayoutKey {
 
 // Every key of the main block that types a character, in key table order.
 std::span<const LayoutKey> layoutKeys();
-// nullptr for a key that does not follow the layout (special keys).
+// nullptr for a key that does not follow the layout (special keys); the
+// extra keys below count as following it.
 const LayoutKey* layoutKeyAt(KeyIndex index);
+
+// Physical keys the key table has no key for: the US ";" and "'" places
+// (AC10, AC11) and the ISO key left of Z (LSGT). They are not part of the
+// key table, so nothing about them is stored: they appear beside the table's
+// keys while the layout puts a character on them that no other key types.
+// Their indexes lie above every index the table and the passes over it use.
+struct ExtraLayoutKey {
+    LayoutKey key;  // `us` holds what a US keyboard has there (none for LSGT)
+    float left;     // its place in twips, in free space at the bottom left
+    float top;
+    float width;
+    float height;
+};
+inline constexpr std::size_t kExtraKeyCount = 3;
+inline constexpr KeyIndex kFirstExtraKeyIndex = 120;
+inline constexpr KeyIndex kLastExtraKeyIndex = kFirstExtraKeyIndex + kExtraKeyCount - 1;
+std::span<const ExtraLayoutKey, kExtraKeyCount> extraLayoutKeys();
+bool isExtraKey(KeyIndex index);
+
+// Which extra keys show, in extraLayoutKeys() order, for the symbols of the
+// layout keys (`layoutSymbols`, one per layoutKeys() entry) and of the extra
+// keys. One shows when its unshifted or shifted symbol is one no layout key
+// types at any level and not the one a US keyboard has there itself: so on
+// a US layout none shows, on German ö, ä and < do.
+std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,
+                                                std::span<const KeySymbols> extraSymbols);
 PhysicalKeyName physicalNameOf(const LayoutKey& key);
 
 struct LayoutKeyLook {

@@ -57,7 +57,10 @@ void LayoutFollower::refresh() {
     std::vector<KeySymbols> symbols;
     symbols.reserve(layoutKeys().size());
     for (const LayoutKey& key : layoutKeys()) symbols.push_back(layout_->symbolsOf(physicalNameOf(key)));
-    keys_.followLayout(symbols);
+    std::vector<KeySymbols> extraSymbols;
+    for (const ExtraLayoutKey& extra : extraLayoutKeys())
+        extraSymbols.push_back(layout_->symbolsOf(physicalNameOf(extra.key)));
+    keys_.followLayout(symbols, extraSymbols);
 }
 
 }  // namespace quorvane

@@ -41,6 +41,8 @@ void KeysOnlyMode::cutToKeys() {
     std::vector<ShapeControl> controls;
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (const PlacedWidget* key = elements_.keys->control(index)) controls.push_back(shapeControlOf(*key));
+    // The layout's extra keys stand on the window while they are shown.
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) controls.push_back(shapeControlOf(elements_.keys->extraControl(i)));
     for (const PlacedWidget* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
                                        elements_.sizingPanel, elements_.commandsPanel})
         controls.push_back(shapeControlOf(*control));

@@ -5,6 +5,7 @@
 
 #include "doubles.h"
 #include "keyboard/key_button.h"
+#include "keyboard/layout_keys.h"
 #include "language/layout_follower.h"
 
 namespace quorvane {
@@ -154,6 +155,86 @@ TEST(FollowLayout, SwitchedOffTheKeysAreTheKeyTablesAndTheChoiceIsStored) {
     EXPECT_TRUE(form->keyPad().button(1)->isEnabled());
     QTest::mouseClick(form->keyPad().button(24), Qt::LeftButton);
     EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{y}"}));
+}
+
+// The keys a US keyboard has for the extra keys' symbols, and the extra
+// keys' own physical keys, on a pc105 keyboard.
+const Table kUsWithExtras{
+    {"AB08", {',', '<'}}, {"AB09", {'.', '>'}}, {"BKSL", {'\\', '|'}}, {"AC10", {';', ':'}}, {"AC11", {'\'', '"'}},
+    {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}}, {"AD01", {'q', 'Q'}},
+};
+const Table kGermanWithExtras{
+    {"AB08", {',', ';', XKB_KEY_periodcentered, XKB_KEY_multiply}},
+    {"AB09", {'.', ':', XKB_KEY_periodcentered, XKB_KEY_division}},
+    {"BKSL", {'#', '\'', XKB_KEY_rightsinglequotemark, XKB_KEY_dead_breve}},
+    {"AC10", {XKB_KEY_odiaeresis, XKB_KEY_Odiaeresis, XKB_KEY_dead_doubleacute, XKB_KEY_dead_belowdot}},
+    {"AC11", {XKB_KEY_adiaeresis, XKB_KEY_Adiaeresis, XKB_KEY_dead_circumflex, XKB_KEY_dead_caron}},
+    {"LSGT", {'<', '>', '|', XKB_KEY_dead_belowmacron}},
+    {"AD01", {'q', 'Q', '@', XKB_KEY_Greek_OMEGA}},
+};
+const Table kFrenchWithExtras{
+    {"AB08", {';', '.'}}, {"AB09", {':', '/'}},
+    {"AC10", {'m', 'M', XKB_KEY_mu, XKB_KEY_masculine}},
+    {"AC11", {XKB_KEY_ugrave, '%', XKB_KEY_dead_circumflex, XKB_KEY_dead_caron}},
+    {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}},
+    {"AD01", {'a', 'A', XKB_KEY_ae, XKB_KEY_AE}},
+};
+
+// The extra keys' accessible names (AC10, AC11, LSGT); empty for a hidden key.
+std::vector<std::string> extraKeyNames(KeyboardWindow& form) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        const KeyButton* key = form.keyPad().extraButton(i);
+        names.push_back(form.keyPad().extraControl(i).isVisible() ? key->accessibleName().toStdString()
+                                                                  : std::string{});
+    }
+    return names;
+}
+
+TEST(FollowLayout, ExtraKeysShowOnlyWhereTheLayoutHasCharactersNoOtherKeyTypes) {
+    struct Case {
+        const char* layout;
+        Table table;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases{
+        // US: ; : ' " are the US keyboard's own there, < > come from , and . — nothing new.
+        {"us", kUsWithExtras, {"", "", ""}},
+        {"de", kGermanWithExtras, {"Ö", "Ä", "> < |"}},
+        {"fr", kFrenchWithExtras, {"M", "% ù ^", "> < |"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.keyboardLayout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{c.table});
+        auto form = rig.loaded();
+        EXPECT_EQ(extraKeyNames(*form), c.names) << c.layout;
+        // Nothing of them reaches the key table's keys: the stored records see none.
+        for (KeyIndex index = kFirstExtraKeyIndex; index <= kLastExtraKeyIndex; ++index)
+            EXPECT_EQ(form->keyPad().control(index), nullptr);
+    }
+}
+
+TEST(FollowLayout, ExtraKeysTypeTheirPhysicalKeysAndGoWithTheLayout) {
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, kGermanWithExtras});
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
+    layout->switchGroup(1);
+    ASSERT_EQ(extraKeyNames(*form), (std::vector<std::string>{"Ö", "Ä", "> < |"}));
+    KeyPad& keys = form->keyPad();
+    // ö, SHT ä, AltGr then the ISO key, SHT then it.
+    for (KeyButton* key : {keys.extraButton(0), keys.button(44), keys.extraButton(1), keys.button(49),
+                           keys.extraButton(2), keys.button(51), keys.extraButton(2)})
+        QTest::mouseClick(key, Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent,
+              (std::vector<std::string>{"{<AC10>}", "+{<AC11>}", "&{<LSGT>}", "+{<LSGT>}"}));
+    // Back on US they go, and switching the option off keeps them away.
+    layout->switchGroup(0);
+    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
+    layout->switchGroup(1);
+    form->layoutFollower().setOn(false);
+    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(FollowLayout, StoredTextsReadAsOnUnlessZero) {
