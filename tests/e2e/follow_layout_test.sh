@@ -4,7 +4,9 @@
 # their physical keys do on the X server's layout, also after the layout
 # changes while the keyboard runs: German, French with a dead key, and a
 # US/Russian pair switched by its group toggle, into xterm running `cat`.
-# The focus stays on the terminal throughout.
+# The extra keys for the physical keys the key table lacks (the US ";" and
+# "'" places, the ISO key left of Z) type ö, ä and < > | on German and are
+# absent on US. The focus stays on the terminal throughout.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed (x11-xkb-utils)"
@@ -22,6 +24,17 @@ e2e_focus_window "$terminal"
 
 # Key indexes: the US places of the keys clicked.
 readonly Q=16 E=4 Y=24 A=0 TWO=28 LEFT_BRACKET=81 SHIFT=44 RIGHT_ALT=49
+
+# The extra keys' places in twips (left top width height), as the layout keys table has them.
+declare -A EXTRA_KEY=([AC10]="30 2520 300 375" [AC11]="375 2520 300 375" [LSGT]="30 2040 300 375")
+
+# click_extra_key NAME: clicks the middle of the extra key's place, shown or not.
+click_extra_key() {
+    # shellcheck disable=SC2086,SC2046
+    e2e_click_client $(e2e_twips_rect_centre ${EXTRA_KEY[$1]})
+    sleep 0.05
+    e2e_expect_focus_on "$terminal" "after clicking the extra key $1"
+}
 
 # e2e_click_keys INDEX...: clicks each, checking the focus stays on the terminal.
 click_keys() {
@@ -42,16 +55,32 @@ switch_layout() {
 
 switch_layout us
 click_keys $A $SHIFT $A
+# No extra key on US: their places are bare window and type nothing.
+click_extra_key AC10
+click_extra_key AC11
+click_extra_key LSGT
 e2e_expect_terminal_text "aA" "on us"
 
 switch_layout de
 click_keys $Y $LEFT_BRACKET $SHIFT $TWO $RIGHT_ALT $Q
 e2e_expect_terminal_text 'zü"@' "on de"
+click_extra_key AC10
+click_extra_key AC11
+click_extra_key LSGT
+click_keys $SHIFT
+click_extra_key LSGT
+click_keys $RIGHT_ALT
+click_extra_key LSGT
+e2e_expect_terminal_text 'öä<>|' "the extra keys on de"
 
 switch_layout fr
 # The US "[" place is the dead circumflex on French; xterm composes it with E.
 click_keys $Q $LEFT_BRACKET $E
 e2e_expect_terminal_text "aê" "on fr"
+# French m and ù live on the US ";" and "'" places: only the extra keys type them.
+click_extra_key AC10
+click_extra_key AC11
+e2e_expect_terminal_text "mù" "the extra keys on fr"
 
 switch_layout -layout us,ru -option grp:caps_toggle
 click_keys $Q

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/default_layout.h"
 
+#include "keyboard/layout_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -59,6 +62,33 @@ TEST(DefaultLayout, OnlyTheThirteenWideKeysDepartFromTheStandardSize) {
         EXPECT_EQ(row.height, kKeyHeight) << row.index;
         EXPECT_EQ(row.width > kKeyWidth, wide.contains(row.index)) << row.index;
         EXPECT_GE(row.width, kKeyWidth) << row.index;
+    }
+}
+
+TEST(DefaultLayout, TheLayoutsExtraKeysSitInFreeSpaceAmongTheKeysRows) {
+    struct Box {
+        float left, top, width, height;
+    };
+    const auto overlap = [](const Box& a, const Box& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    std::vector<Box> taken;
+    float keysBottom = 0;
+    for (const auto& row : builtKeyLayout()) {
+        taken.push_back({row.left, row.top, row.width, row.height});
+        keysBottom = std::max(keysBottom, row.top + row.height);
+    }
+    taken.push_back({kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width, kKeysOnlyButton.height});
+    std::vector<Box> extras;
+    for (const ExtraLayoutKey& extra : extraLayoutKeys()) {
+        const Box box{extra.left, extra.top, extra.width, extra.height};
+        EXPECT_GE(box.left, 0) << extra.key.name;
+        // Within the keys' rows, so the keys-only window, cut below them, keeps them whole.
+        EXPECT_LE(box.top + box.height, keysBottom) << extra.key.name;
+        for (const Box& other : taken) EXPECT_FALSE(overlap(box, other)) << extra.key.name;
+        for (const Box& other : extras) EXPECT_FALSE(overlap(box, other)) << extra.key.name;
+        extras.push_back(box);
     }
 }
 
