@@ -38,6 +38,7 @@ AccessController::AccessController(KeyPad& keys, QAbstractButton* lockedOption, 
     buildTiming(*ownTime_, *ownRates_);
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (KeyButton* button = keys_->button(index)) button->installEventFilter(this);
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) keys_->extraButton(i)->installEventFilter(this);
     window_->installEventFilter(this);
     connect(lockedOption_, &QAbstractButton::toggled, this, &AccessController::onLockedChanged);
 }
@@ -241,6 +242,14 @@ bool AccessController::keyEvent(KeyIndex index, QEvent* event) {
             repeat_->cancel();
         break;
     case QEvent::UngrabMouse: repeat_->cancel(); break;
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+        // The layout took the held key away (an extra key gone, a key left
+        // blank): its run ends for good, even if the key comes back before
+        // the release.
+        if (heldKey_ == index && (button->isHidden() || !button->isEnabled())) repeat_->cancel();
+        break;
+
     case QEvent::MouseButtonRelease: {
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || heldKey_ != index) break;
         heldKey_ = -1;

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "access/repeatable_keys.h"
 
+#include "keyboard/layout_keys.h"
+
 #include <algorithm>
 
 namespace quorvane {
 
 bool isRepeatableKey(int index) {
+    // The layout's extra keys type characters, as the letters do.
+    if (index >= kFirstExtraKeyIndex && index <= kLastExtraKeyIndex) return true;
     if (!keyExists(index)) return false;
     const auto key = static_cast<KeyIndex>(index);
     return std::ranges::find(kModifierKeys, key) == kModifierKeys.end() &&

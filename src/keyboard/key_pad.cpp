@@ -47,11 +47,16 @@ KeyButton* KeyPad::extraButton(std::size_t position) const {
     return position < kExtraKeyCount ? extraButtons_[position] : nullptr;
 }
 
-PlacedWidget* KeyPad::control(int index) { return button(index) ? &controls_[index] : nullptr; }
+PlacedWidget* KeyPad::control(int index) { return keyExists(index) && buttons_[index] ? &controls_[index] : nullptr; }
 
-const PlacedWidget* KeyPad::control(int index) const { return button(index) ? &controls_[index] : nullptr; }
+const PlacedWidget* KeyPad::control(int index) const {
+    return keyExists(index) && buttons_[index] ? &controls_[index] : nullptr;
+}
 
-KeyButton* KeyPad::button(int index) const { return keyExists(index) ? buttons_[index] : nullptr; }
+KeyButton* KeyPad::button(int index) const {
+    if (isExtraKey(static_cast<KeyIndex>(index))) return extraButtons_[static_cast<std::size_t>(index - kFirstExtraKeyIndex)];
+    return keyExists(index) ? buttons_[index] : nullptr;
+}
 
 void KeyPad::showModifierMarks() {
     for (const KeyIndex index : kModifierKeys) buttons_[index]->setBold(modifiers_.isBold(index));

@@ -39,9 +39,11 @@ public:
     KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> places, KeySender* sender,
            Activation* activation, QWidget* window);
 
-    // nullptr for an index without a key.
+    // nullptr for an index without a key; the extra keys have none.
     PlacedWidget* control(int index);
     const PlacedWidget* control(int index) const;
+    // nullptr for an index without a key; the extra keys' buttons too, by
+    // their indexes, so hover and held keys reach them as any key.
     KeyButton* button(int index) const;
     const ModifierState& modifiers() const { return modifiers_; }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include "access/access_controller.h"
 #include "doubles.h"
 #include "keyboard/key_button.h"
+#include "manual_time_source.h"
 #include "keyboard/layout_keys.h"
 #include "language/layout_follower.h"
 
@@ -235,6 +238,73 @@ TEST(FollowLayout, ExtraKeysTypeTheirPhysicalKeysAndGoWithTheLayout) {
     layout->switchGroup(1);
     form->layoutFollower().setOn(false);
     EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
+}
+
+using namespace std::chrono_literals;
+
+class FixedRepeatRate final : public AutoRepeatSource {
+public:
+    AutoRepeatRate current() override { return {true, 500ms, 100ms}; }
+};
+
+// Held keys repeat on a clock the test moves while the layout changes under them.
+struct HeldKeyRig {
+    explicit HeldKeyRig(std::vector<Table> groups) {
+        layout = std::make_shared<FakeKeyboardLayout>(std::move(groups));
+        rig.keyboardLayout = layout;
+        form = rig.loaded();
+        form->access().useTime(time, rates);
+        form->show();
+        exposed = QTest::qWaitForWindowExposed(form.get());
+    }
+    void press(KeyButton* key) { QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center()); }
+    void release(KeyButton* key) { QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center()); }
+    std::size_t count(const std::string& sequence) const {
+        return static_cast<std::size_t>(std::ranges::count(rig.sender.sent, sequence));
+    }
+
+    Rig rig;
+    std::shared_ptr<FakeKeyboardLayout> layout;
+    testing::ManualTimeSource time;
+    FixedRepeatRate rates;
+    std::unique_ptr<KeyboardWindow> form;
+    bool exposed = false;
+};
+
+TEST(FollowLayout, AHeldKeyRepeatsWhatItsPhysicalKeyTypesAfterALayoutChange) {
+    HeldKeyRig r({kGermanWithExtras, kUsWithExtras});
+    ASSERT_TRUE(r.exposed);
+    KeyButton* q = r.form->keyPad().button(16);
+    r.press(q);
+    r.time.advance(600ms);
+    EXPECT_EQ(r.count("{<AD01>}"), 2u);
+    // The next repeat types the new layout's symbol: US keeps the table's own sequence.
+    r.layout->switchGroup(1);
+    r.time.advance(200ms);
+    EXPECT_EQ(r.count("{<AD01>}"), 2u);
+    EXPECT_EQ(r.count("{q}"), 2u);
+    r.release(q);
+    r.time.advance(1s);
+    EXPECT_EQ(r.rig.sender.sent.size(), 4u);
+}
+
+TEST(FollowLayout, AHeldExtraKeyThatGoesWithTheLayoutStopsRepeatingForGood) {
+    HeldKeyRig r({kGermanWithExtras, kUsWithExtras});
+    ASSERT_TRUE(r.exposed);
+    KeyButton* oe = r.form->keyPad().extraButton(0);
+    r.press(oe);
+    r.time.advance(500ms);
+    ASSERT_EQ(r.count("{<AC10>}"), 1u);
+    // On US the key goes; coming back while the button is still held must not
+    // start typing ö again from a press the user never saw end.
+    r.layout->switchGroup(1);
+    r.time.advance(1s);
+    r.layout->switchGroup(0);
+    r.time.advance(1s);
+    r.release(oe);
+    r.time.advance(1s);
+    EXPECT_EQ(r.rig.sender.sent, (std::vector<std::string>{"{<AC10>}"}));
+    EXPECT_FALSE(oe->isDown());
 }
 
 TEST(FollowLayout, StoredTextsReadAsOnUnlessZero) {
