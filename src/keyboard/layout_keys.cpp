@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace quorvane {
 namespace {
@@ -162,6 +163,14 @@ std::string legendOf(std::uint32_t keysym) {
     }
     if (const auto character = characterOf(keysym); character && isPrintable(xkb_keysym_to_utf32(keysym))) {
         return *character;
+    }
+    // A Unicode keysym is named by its number ("0x01000007"), which reads as
+    // nothing once cut short: its code point does.
+    constexpr std::uint32_t kUnicodeKeysyms = 0x01000000;
+    if ((keysym & 0xff000000) == kUnicodeKeysyms) {
+        std::array<char, 16> codePoint{};
+        std::snprintf(codePoint.data(), codePoint.size(), "U+%04X", static_cast<unsigned>(keysym & 0x00ffffff));
+        return codePoint.data();
     }
     std::array<char, 64> name{};
     if (xkb_keysym_get_name(keysym, name.data(), name.size()) <= 0) return "?";

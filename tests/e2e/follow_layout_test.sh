@@ -92,6 +92,17 @@ sleep 0.3
 click_keys $Q
 e2e_expect_terminal_text "qй" "on us,ru after the toggle"
 
+# Three groups: the toggle walks us, de, fr; the keys follow the third one,
+# extra keys included.
+switch_layout -layout us,de,fr -option -option grp:caps_toggle
+"$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
+"$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
+[[ "$("$E2E_TOOLS_DIR/quorvane_xprobe" group)" == 2 ]] || e2e_fail "two toggles did not reach the third group"
+sleep 0.3
+click_keys $Q
+click_extra_key AC10
+e2e_expect_terminal_text "am" "on the third of us,de,fr"
+
 e2e_expect_no_key_left_down /dev/null
 e2e_quorvane_alive || e2e_fail "the program died"
-echo "PASS: typed on us, de, fr and us,ru into a terminal"
+echo "PASS: typed on us, de, fr, us,ru and the third group of us,de,fr into a terminal"
