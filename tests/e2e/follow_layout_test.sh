@@ -95,9 +95,12 @@ e2e_expect_terminal_text "qй" "on us,ru after the toggle"
 # Three groups: the toggle walks us, de, fr; the keys follow the third one,
 # extra keys included.
 switch_layout -layout us,de,fr -option -option grp:caps_toggle
-"$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
-"$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
-[[ "$("$E2E_TOOLS_DIR/quorvane_xprobe" group)" == 2 ]] || e2e_fail "two toggles did not reach the third group"
+# The new keymap may keep the group the last one had: toggle until the third.
+for _ in 1 2 3; do
+    [[ "$("$E2E_TOOLS_DIR/quorvane_xprobe" group)" == 2 ]] && break
+    "$E2E_TOOLS_DIR/quorvane_xprobe" tap-key CAPS || e2e_fail "cannot press the Caps Lock key"
+done
+[[ "$("$E2E_TOOLS_DIR/quorvane_xprobe" group)" == 2 ]] || e2e_fail "the group toggle did not reach the third group"
 sleep 0.3
 click_keys $Q
 click_extra_key AC10
