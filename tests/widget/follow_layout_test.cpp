@@ -10,6 +10,8 @@
 #include "manual_time_source.h"
 #include "keyboard/layout_keys.h"
 #include "language/layout_follower.h"
+#include "layout/layout_panel.h"
+#include <QRadioButton>
 
 namespace quorvane {
 namespace {
@@ -305,6 +307,35 @@ TEST(FollowLayout, AHeldExtraKeyThatGoesWithTheLayoutStopsRepeatingForGood) {
     r.time.advance(1s);
     EXPECT_EQ(r.rig.sender.sent, (std::vector<std::string>{"{<AC10>}"}));
     EXPECT_FALSE(oe->isDown());
+}
+
+TEST(FollowLayout, InMoveableModeABlankKeyStaysBlankAndDisabledAndTheExtraKeysStayPut) {
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, kGermanWithExtras});
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->layoutPanel().moveableOption(), Qt::LeftButton);
+    ASSERT_TRUE(form->layoutPanel().moveableOption()->isChecked());
+    layout->switchGroup(1);
+    KeyButton* b = form->keyPad().button(1);  // AB05: no symbol in either table
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->face().legends.count, 0u);
+    // A drag on an extra key moves nothing and types nothing: it is not part of the layout.
+    KeyButton* oe = form->keyPad().extraButton(0);
+    ASSERT_TRUE(form->keyPad().extraControl(0).isVisible());
+    const QPoint before = oe->pos();
+    QTest::mousePress(oe, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(oe, QPoint(25, 25));
+    QTest::mouseRelease(oe, Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_EQ(oe->pos(), before);
+    EXPECT_EQ(form->keyPad().extraControl(0).left(), extraLayoutKeys()[0].left);
+    // Back to Locked: the blank key is still blank and disabled.
+    QTest::mouseClick(form->layoutPanel().lockedOption(), Qt::LeftButton);
+    EXPECT_FALSE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    for (const std::string& sent : rig.sender.sent) EXPECT_EQ(sent.find("AB05"), std::string::npos) << sent;
 }
 
 TEST(FollowLayout, StoredTextsReadAsOnUnlessZero) {
