@@ -12,7 +12,7 @@ enum class DockEdge { None = 0, Bottom = 1, Top = 2 };
 // The options' section, named here too: feature folders do not include each other.
 inline constexpr std::string_view kDockSection = "Options";
 inline constexpr std::string_view kDockKey = "Dock";
-inline constexpr std::string_view kDockCaption = "Dock";
+inline constexpr std::string_view kDockCaption = "&Dock";
 
 struct DockChoice {
     DockEdge edge;
@@ -20,9 +20,9 @@ struct DockChoice {
 };
 // The "Dock" submenu, in menu order; exclusive.
 inline constexpr std::array<DockChoice, 3> kDockChoices{{
-    {DockEdge::None, "None"},
-    {DockEdge::Bottom, "Bottom"},
-    {DockEdge::Top, "Top"},
+    {DockEdge::None, "&None"},
+    {DockEdge::Bottom, "&Bottom"},
+    {DockEdge::Top, "&Top"},
 }};
 
 // The stored text as an edge: exactly "0", "1" or "2" (surrounding blanks
