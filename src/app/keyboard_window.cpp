@@ -131,6 +131,10 @@ void KeyboardWindow::buildDock() {
         fontPercent_ = access_->zoom();
         applyScale(zoomedTwipsPerPixel(screenTwipsPerPixel(this), access_->zoom()));
     };
+    hooks.floatingDesign = [this] {
+        const QSize size = designedSize();
+        return keysOnlyMode_->isActive() ? QSize(size.width(), keysOnlyMode_->keysOnlyHeight()) : size;
+    };
     dock_ = new DockController(this, services_.settings, std::move(hooks));
 }
 

@@ -78,11 +78,17 @@ void DockController::showEdge(DockEdge edge) {
         factor_ = 1.0;
         placed_ = {};
         hooks_.showFloating();
-        if (floating_.isValid()) window_->setGeometry(floating_);
+        // Its own size back, unless what sets the size changed while docked.
+        const QSize design = hooks_.floatingDesign();
+        const QSize size = design == floatingDesign_ ? floating_.size() : design;
+        if (floating_.isValid()) window_->setGeometry(QRect(floating_.topLeft(), size));
         return;
     }
     // Docking never changes the floating place; it is where undocking returns.
-    if (was == DockEdge::None) floating_ = window_->geometry();
+    if (was == DockEdge::None) {
+        floating_ = window_->geometry();
+        floatingDesign_ = hooks_.floatingDesign();
+    }
     replaceTries_ = 0;
     refit();
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ struct DockWindowHooks {
     std::function<int(double factor)> showDocked;
     // Back to the zoom's scale and the frame the window had.
     std::function<void()> showFloating;
+    // The window's size as designed at the zoom (what a floating window is
+    // given when the zoom, keys-only or the strip changed while docked).
+    std::function<QSize()> floatingDesign;
 };
 
 class DockController : public QObject {
@@ -73,6 +77,7 @@ private:
     DockEdge edge_ = DockEdge::None;
     double factor_ = 1.0;
     QRect floating_;       // the window's own rectangle before docking
+    QSize floatingDesign_;  // its size as designed then
     QRect placed_;         // where docking put it last
     int replaceTries_ = 0;  // re-placements since it last stayed put
     QTimer replace_;
