@@ -4,7 +4,7 @@
 # screen's width at its bottom edge, reserves its height with
 # _NET_WM_STRUT_PARTIAL, a maximised xterm running `cat` ends above it, and
 # clicks on its keys type into the xterm, which keeps the focus. Dragging it
-# away does not stick. Dock → None removes the reservation and puts the
+# away does not stick; Dock → Top moves the strip to the top edge. Dock → None removes the reservation and puts the
 # window back where it floated, as large as it was. The choice is stored.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
@@ -81,6 +81,26 @@ e2e_expect_terminal_text "caf" "clicks on the docked keyboard"
 xdotool windowmove "$QUORVANE_WINDOW" 100 100
 sleep 0.5
 e2e_wait_until "$E2E_TIMEOUT" docked_at_bottom || e2e_fail "moved away from the edge: $(e2e_window_geometry "$QUORVANE_WINDOW")"
+
+# Dock → Top: the same strip at the top edge; the maximised xterm begins below it.
+docked_at_top() {
+    local x y width height
+    read -r x y width height <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")" || return 1
+    ((x == 0 && y == 0 && width == SCREEN_WIDTH)) || return 1
+    [[ "$(strut_of "$QUORVANE_WINDOW")" == "0, 0, $height, 0, 0, 0, 0, 0, 0, $((SCREEN_WIDTH - 1)), 0, 0" ]]
+}
+terminal_begins_below() {
+    local y
+    read -r _ y _ <<<"$(e2e_window_geometry "$terminal")" || return 1
+    ((y >= $1 && y < $1 + 40))  # its title bar lies between
+}
+choose_dock t
+e2e_wait_until "$E2E_TIMEOUT" docked_at_top \
+    || e2e_fail "not docked at the top: $(e2e_window_geometry "$QUORVANE_WINDOW"), strut '$(strut_of "$QUORVANE_WINDOW")'"
+read -r _ _ _ dock_height <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
+e2e_wait_until "$E2E_TIMEOUT" terminal_begins_below "$dock_height" \
+    || e2e_fail "the maximised xterm ($(e2e_window_geometry "$terminal")) does not begin below the keyboard ($dock_height px)"
+[[ "$(e2e_setting options dock)" == 2 ]] || e2e_fail "Dock → Top was not stored"
 
 QUORVANE_ZOOM=100
 choose_dock n
