@@ -26,12 +26,22 @@ struct DockRig {
         if (stored) rig.settings.write("Quorvane", "Options", "Dock", stored);
         form = rig.loaded();
         exposed = QTest::qWaitForWindowExposed(form.get());
-        QTest::qWait(100);  // the re-placement after the window shows
+        settle();
     }
     QRect screen() const { return form->screen()->geometry(); }
     void choose(int item) {
         form->dock().dockMenu()->actions().at(item)->trigger();
-        QTest::qWait(100);
+        settle();
+    }
+    // Re-placements run from a short timer: waits until the window has kept
+    // its geometry for a while (generous, for a loaded machine).
+    void settle() {
+        QRect last = form->geometry();
+        for (int quiet = 0, round = 0; quiet < 4 && round < 100; ++round) {
+            QTest::qWait(40);
+            quiet = form->geometry() == last ? quiet + 1 : 0;
+            last = form->geometry();
+        }
     }
     Rig rig;
     std::unique_ptr<KeyboardWindow> form;
@@ -65,7 +75,7 @@ TEST(Dock, KeysTakeTheDockScaleAndZoomWaitsForUndocking) {
     DockRig r;
     ASSERT_TRUE(r.exposed);
     r.form->move(30, 20);
-    QTest::qWait(50);
+    r.settle();
     const QRect floating = r.form->geometry();
     const int keyWidth = r.form->keyPad().button(kA)->width();
     r.choose(1);  // Bottom
@@ -78,7 +88,7 @@ TEST(Dock, KeysTakeTheDockScaleAndZoomWaitsForUndocking) {
     const QRect docked = r.form->geometry();
 
     r.form->access().zoomMenu()->actions().at(1)->trigger();  // 125 %: stored, shown once undocked
-    QTest::qWait(100);
+    r.settle();
     EXPECT_EQ(r.form->geometry(), docked);
     EXPECT_EQ(r.rig.settings.read("Quorvane", "Options", "Zoom", ""), "125");
 
@@ -94,18 +104,18 @@ TEST(Dock, UndockingGivesBackTheFloatingRectangleAndKeepsTheLayoutRecords) {
     DockRig r;
     ASSERT_TRUE(r.exposed);
     r.form->setGeometry(40, 30, 600, 300);
-    QTest::qWait(50);
+    r.settle();
     const QRect floating = r.form->geometry();
     const std::string keys = r.rig.settings.read("Quorvane", "Keys", "key1", "");
     r.choose(2);  // Top
     EXPECT_EQ(r.form->geometry().top(), r.screen().top());
     // Keys-only and back while docked: the window stays at its edge and width.
     r.form->keysOnlyMode().toggle();
-    QTest::qWait(100);
+    r.settle();
     EXPECT_EQ(r.form->geometry().width(), r.screen().width());
     EXPECT_EQ(r.form->geometry().height(), r.form->keysOnlyMode().keysOnlyHeight());
     r.form->keysOnlyMode().toggle();
-    QTest::qWait(100);
+    r.settle();
     r.choose(0);
     EXPECT_EQ(r.form->geometry(), floating);
     EXPECT_TRUE(r.rig.windowSystem.border.back());
