@@ -119,6 +119,8 @@ void KeyboardWindow::buildDock() {
         // A docked window has no frame: it lies flush with the screen's edges.
         if (services_.windowSystem) services_.windowSystem->setBorder(this, false);
         const int percent = static_cast<int>(std::lround(factor * 100));
+        // A new scale moves the key under the pointer away from it: no dwell or repeat carries over.
+        if (access_ && percent != fontPercent_) access_->cancel();
         zoomFonts(client_, fontPercent_, percent);
         fontPercent_ = percent;
         const TwipsPerPixel screen = screenTwipsPerPixel(this);
@@ -127,6 +129,7 @@ void KeyboardWindow::buildDock() {
     };
     hooks.showFloating = [this] {
         if (services_.windowSystem) services_.windowSystem->setBorder(this, !keysOnlyMode_->isActive());
+        access_->cancel();
         zoomFonts(client_, fontPercent_, access_->zoom());
         fontPercent_ = access_->zoom();
         applyScale(zoomedTwipsPerPixel(screenTwipsPerPixel(this), access_->zoom()));
