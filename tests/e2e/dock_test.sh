@@ -4,8 +4,10 @@
 # screen's width at its bottom edge, reserves its height with
 # _NET_WM_STRUT_PARTIAL, a maximised xterm running `cat` ends above it, and
 # clicks on its keys type into the xterm, which keeps the focus. Dragging it
-# away does not stick; Dock → Top moves the strip to the top edge. Dock → None removes the reservation and puts the
-# window back where it floated, as large as it was. The choice is stored.
+# away does not stick; Dock → Top moves the strip to the top edge. Dock →
+# None removes the reservation and puts the window back where it floated, as
+# large as it was. The choice is stored. Docked again, the keyboard follows
+# the screen when RandR shrinks it.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 # The window manager maximises the focused window on Super+Up, as a user would ask it to.
@@ -114,5 +116,17 @@ e2e_wait_until "$E2E_TIMEOUT" terminal_ends_above "$SCREEN_HEIGHT" \
 e2e_focus_window "$terminal"
 e2e_click_key A
 e2e_expect_terminal_text "a" "a click after undocking"
+# The screen shrinks while docked (RandR): the keyboard follows its new width and bottom.
+choose_dock b
+e2e_wait_until "$E2E_TIMEOUT" docked_at_bottom || e2e_fail "not docked at the bottom again"
+command -v xrandr >/dev/null || e2e_fail "xrandr is not installed (x11-xserver-utils)"
+xrandr --newmode 1024x700 60 1024 1100 1200 1300 700 710 720 730 \
+    && xrandr --addmode screen 1024x700 && xrandr --output screen --mode 1024x700 \
+    || e2e_fail "cannot resize the Xvfb screen with xrandr"
+read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xdotool getdisplaygeometry)
+((SCREEN_WIDTH == 1024 && SCREEN_HEIGHT == 700)) || e2e_fail "the screen is ${SCREEN_WIDTH}x$SCREEN_HEIGHT after resizing"
+e2e_wait_until "$E2E_TIMEOUT" docked_at_bottom \
+    || e2e_fail "after the screen shrank: $(e2e_window_geometry "$QUORVANE_WINDOW"), strut '$(strut_of "$QUORVANE_WINDOW")'"
+
 e2e_quorvane_alive || e2e_fail "the program died"
-echo "PASS: docked at the bottom with its height reserved, typed, undocked back to its place"
+echo "PASS: docked at the bottom and top with the height reserved, typed, undocked back, followed a screen resize"
