@@ -7,10 +7,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 #include <vector>
 
 #include "access/access_controller.h"
 #include "access/window_resize.h"
+#include "access/zoom_fonts.h"
 #include "access/zoomed_twips.h"
 #include "common/product_info.h"
 #include "keyboard/key_pad.h"
@@ -20,9 +22,11 @@
 #include "layout/layout_panel.h"
 #include "layout/layout_store.h"
 #include "layout/sizing_panel.h"
+#include "placement/dock_controller.h"
 #include "platform/activation.h"
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
+#include "platform/window_system.h"
 #include "scanning/scan_controller.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
@@ -81,8 +85,21 @@ QSize KeyboardWindow::designedSize() const {
 }
 
 void KeyboardWindow::applyZoom(int percent) {
+    fontPercent_ = percent;
+    // Docked, the width of the screen sets the scale; the zoom waits for undocking.
+    if (dock_ && dock_->isDocked()) {
+        dock_->refit();
+        return;
+    }
     // Only the twips per pixel shown change; every part re-derives its pixels from its twips.
-    tpp_ = zoomedTwipsPerPixel(screenTwipsPerPixel(this), percent);
+    applyScale(zoomedTwipsPerPixel(screenTwipsPerPixel(this), percent));
+    // The keys-only look keeps its own height.
+    const QSize size = designedSize();
+    resizeOnScreen(this, QSize(size.width(), keysOnlyMode_->isActive() ? height() : size.height()));
+}
+
+void KeyboardWindow::applyScale(TwipsPerPixel tpp) {
+    tpp_ = tpp;
     keyPad_->setTwipsPerPixel(tpp_);
     keysOnlyMode_->setTwipsPerPixel(tpp_);
     alwaysOnTop_->setTwipsPerPixel(tpp_);
@@ -90,9 +107,38 @@ void KeyboardWindow::applyZoom(int percent) {
     sizingPanel_->setTwipsPerPixel(tpp_);
     layoutPanel_->setTwipsPerPixel(tpp_);
     wordSuggestions_->setTwipsPerPixel(tpp_);
-    // The keys-only look keeps its own height.
-    const QSize size = designedSize();
-    resizeOnScreen(this, QSize(size.width(), keysOnlyMode_->isActive() ? height() : size.height()));
+}
+
+void KeyboardWindow::buildDock() {
+    DockWindowHooks hooks;
+    hooks.design = [this] {
+        if (keysOnlyMode_->isActive()) return DockDesign{kClientWidth, kKeysOnlyWindowHeight, 0};
+        return DockDesign{kClientWidth, kClientHeight, menuBar()->sizeHint().height()};
+    };
+    hooks.showDocked = [this](double factor) {
+        // A docked window has no frame: it lies flush with the screen's edges.
+        if (services_.windowSystem) services_.windowSystem->setBorder(this, false);
+        const int percent = static_cast<int>(std::lround(factor * 100));
+        // A new scale moves the key under the pointer away from it: no dwell or repeat carries over.
+        if (access_ && percent != fontPercent_) access_->cancel();
+        zoomFonts(client_, fontPercent_, percent);
+        fontPercent_ = percent;
+        const TwipsPerPixel screen = screenTwipsPerPixel(this);
+        applyScale({screen.x / factor, screen.y / factor});
+        return keysOnlyMode_->isActive() ? keysOnlyMode_->keysOnlyHeight() : designedSize().height();
+    };
+    hooks.showFloating = [this] {
+        if (services_.windowSystem) services_.windowSystem->setBorder(this, !keysOnlyMode_->isActive());
+        access_->cancel();
+        zoomFonts(client_, fontPercent_, access_->zoom());
+        fontPercent_ = access_->zoom();
+        applyScale(zoomedTwipsPerPixel(screenTwipsPerPixel(this), access_->zoom()));
+    };
+    hooks.floatingDesign = [this] {
+        const QSize size = designedSize();
+        return keysOnlyMode_->isActive() ? QSize(size.width(), keysOnlyMode_->keysOnlyHeight()) : size;
+    };
+    dock_ = new DockController(this, services_.settings, std::move(hooks));
 }
 
 KeyboardWindow::~KeyboardWindow() = default;
@@ -133,10 +179,13 @@ void KeyboardWindow::buildParts() {
     wordSuggestions_ = new WordSuggestions(this, client_, tpp_, *keyPad_, *keysOnlyMode_, services_.settings,
                                            services_.sender, services_.activation);
     wordSuggestions_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    // Docking at the screen's edge; asked before the zoom is first shown.
+    buildDock();
     // Hover to type, held keys that repeat, zoom.
     access_ = new AccessController(*keyPad_, layoutPanel_->lockedOption(), this, client_, services_.settings,
                                    [this](int percent) { applyZoom(percent); });
     access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    dock_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
     // Word suggestions are picked by hover as keys are.
     for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
@@ -230,6 +279,7 @@ void KeyboardWindow::load() {
     wordSuggestions_->load();
     scanController_->load();
     if (!asking) show();
+    dock_->load();
 }
 
 void KeyboardWindow::showMessage(const QString& text) {

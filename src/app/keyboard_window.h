@@ -20,6 +20,7 @@ class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
 class Desktop;
+class DockController;
 class DragController;
 class KeyPad;
 class KeyboardLayout;
@@ -70,6 +71,7 @@ public:
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
     ScanController& scanController() { return *scanController_; }
+    DockController& dock() { return *dock_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -101,6 +103,9 @@ private:
     // suggestion strip when on, and the menu bar.
     QSize designedSize() const;
     void applyZoom(int percent);
+    // Every part re-derives its pixels from its twips at `tpp`.
+    void applyScale(TwipsPerPixel tpp);
+    void buildDock();
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
     void togglePanel(QAction* item, PlacedWidget& panel);
@@ -126,6 +131,9 @@ private:
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
     ScanController* scanController_ = nullptr;
+    DockController* dock_ = nullptr;
+    // The zoom the fonts inside the window show now, in percent.
+    int fontPercent_ = 100;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;

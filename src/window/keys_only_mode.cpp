@@ -15,7 +15,6 @@
 namespace quorvane {
 namespace {
 
-constexpr float kKeysOnlyHeight = 3845;
 constexpr float kFullHeight = 4845;
 
 ShapeControl shapeControlOf(const PlacedWidget& control) {
@@ -62,6 +61,8 @@ void KeysOnlyMode::cutToKeys() {
     windowSystem_->setShape(window_, shape);
 }
 
+int KeysOnlyMode::keysOnlyHeight() const { return twipsToPixels(kKeysOnlyWindowHeight, tpp_.y) + partAboveHeight_(); }
+
 void KeysOnlyMode::setPartAbove(std::function<int()> height, std::function<QRegion()> region) {
     partAboveHeight_ = std::move(height);
     partAboveRegion_ = std::move(region);
@@ -79,7 +80,7 @@ void KeysOnlyMode::toggle() {
         const QRect outer = window_->frameGeometry();
         frameExtra_ = outer.size() - window_->geometry().size();
         if (windowSystem_) windowSystem_->setBorder(window_, false);
-        window_->resize(outer.width(), twipsToPixels(kKeysOnlyHeight, tpp_.y) + partAboveHeight_());
+        window_->resize(outer.width(), keysOnlyHeight());
         cutToKeys();
         active_ = true;
     } else {

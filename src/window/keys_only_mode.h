@@ -17,6 +17,9 @@ namespace quorvane {
 class WindowSystem;
 struct LayoutElements;
 
+// The keys-only window's height in twips, the strip above the keys aside.
+inline constexpr float kKeysOnlyWindowHeight = 3845;
+
 class KeysOnlyMode : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
     void setTwipsPerPixel(TwipsPerPixel tpp);
     QPushButton* button() const;
     bool isActive() const { return active_; }
+    // The window's height in the keys-only look at the current scale, in pixels.
+    int keysOnlyHeight() const;
 
     // Shapes the window to what the keys-only look shows.
     void cutToKeys();

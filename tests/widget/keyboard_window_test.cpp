@@ -113,7 +113,7 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
               "&Show Moveable Menu*||Word Suggestions|Learn New Words|Forget Learned Words||"
-              "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||"
+              "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||&Dock||"
               "Follow Keyboard Layout*||"
               "Scanning|Scan Speed||"
               "Set Defaults|&Help|&Information|&Help");

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "placement/dock_geometry.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+double dockFactor(const DockRect& screen, const DockDesign& design, double screenPixelTwipsX,
+                  double screenPixelTwipsY) {
+    if (screen.width <= 0 || screen.height <= 0 || design.widthTwips <= 0 || screenPixelTwipsX <= 0 ||
+        screenPixelTwipsY <= 0)
+        return 1.0;
+    const double widthFit = screen.width * screenPixelTwipsX / design.widthTwips;
+    double factor = widthFit;
+    if (design.heightTwips > 0) {
+        const double room = screen.height * kLargestDockShare - design.fixedHeightPixels;
+        const double heightFit = room * screenPixelTwipsY / design.heightTwips;
+        factor = std::min(factor, heightFit);
+    }
+    return std::max(factor, kSmallestDockFactor);
+}
+
+DockPlacement dockPlacement(const DockRect& screen, const DockRect& desktop, DockEdge edge, int windowHeight) {
+    const int height = std::clamp(windowHeight, 1, std::max(1, screen.height));
+    DockPlacement placed;
+    placed.window = {screen.x, screen.y, screen.width, height};
+    if (edge == DockEdge::Bottom) placed.window.y = screen.y + screen.height - height;
+    enum Strut { Left, Right, Top, Bottom, LeftStartY, LeftEndY, RightStartY, RightEndY,
+                 TopStartX, TopEndX, BottomStartX, BottomEndX };
+    const long firstX = screen.x;
+    const long lastX = screen.x + screen.width - 1;
+    switch (edge) {
+    case DockEdge::None: break;
+    case DockEdge::Top:
+        placed.strut[Top] = screen.y - desktop.y + height;
+        placed.strut[TopStartX] = firstX;
+        placed.strut[TopEndX] = lastX;
+        break;
+    case DockEdge::Bottom:
+        placed.strut[Bottom] = desktop.y + desktop.height - (screen.y + screen.height) + height;
+        placed.strut[BottomStartX] = firstX;
+        placed.strut[BottomEndX] = lastX;
+        break;
+    }
+    return placed;
+}
+
+}  // namespace quorvane
