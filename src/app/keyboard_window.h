@@ -24,6 +24,7 @@ class DragController;
 class KeyPad;
 class KeyboardLayout;
 class LayoutFollower;
+class LookOptions;
 class KeySender;
 class KeysOnlyMode;
 class LayoutPanel;
@@ -69,6 +70,7 @@ public:
     WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
+    LookOptions& look() { return *look_; }
     ScanController& scanController() { return *scanController_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
@@ -125,6 +127,7 @@ private:
     WordSuggestions* wordSuggestions_ = nullptr;
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
+    LookOptions* look_ = nullptr;
     ScanController* scanController_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;

@@ -35,6 +35,11 @@ PlacedWidget* KeyPad::control(int index) { return button(index) ? &controls_[ind
 
 const PlacedWidget* KeyPad::control(int index) const { return button(index) ? &controls_[index] : nullptr; }
 
+void KeyPad::setLook(const KeyColours& colours, int legendPercent) {
+    for (KeyButton* key : buttons_)
+        if (key) key->setLook(colours, legendPercent);
+}
+
 KeyButton* KeyPad::button(int index) const { return keyExists(index) ? buttons_[index] : nullptr; }
 
 void KeyPad::showModifierMarks() {

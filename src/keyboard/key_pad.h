@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/key_symbols.h"
+#include "keyboard/key_face.h"
 #include "keyboard/key_table.h"
 #include "keyboard/modifiers.h"
 #include "platform/early_click_rule.h"
@@ -62,6 +63,9 @@ public:
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
 
+    // Every key drawn in these colours, its legends at this share of their size.
+    void setLook(const KeyColours& colours, int legendPercent);
+
 public slots:
     // A click that does not complete a press of the pointer: scanning,
     // hover, accessibility.
@@ -77,6 +81,7 @@ signals:
     // After a click's keystrokes went out, with what was sent; whatever
     // follows a click (suggestions, say) runs from here, off the click path.
     void keysSent(const std::string& keys);
+
 
 private:
     void showModifierMarks();
