@@ -17,6 +17,7 @@
 #include "common/product_info.h"
 #include "keyboard/key_pad.h"
 #include "language/layout_follower.h"
+#include "look/look_options.h"
 #include "layout/default_layout.h"
 #include "layout/drag_controller.h"
 #include "layout/layout_panel.h"
@@ -199,6 +200,10 @@ void KeyboardWindow::buildParts() {
         if (keysOnlyMode_->isActive()) keysOnlyMode_->cutToKeys();
     });
     layoutFollower_->load();
+    // Colours and legend size, for people who need more contrast or larger type.
+    look_ = new LookOptions(*keyPad_, services_.settings, this);
+    look_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    look_->load();
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);

@@ -25,6 +25,7 @@ class DragController;
 class KeyPad;
 class KeyboardLayout;
 class LayoutFollower;
+class LookOptions;
 class KeySender;
 class KeysOnlyMode;
 class LayoutPanel;
@@ -70,6 +71,7 @@ public:
     WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
+    LookOptions& look() { return *look_; }
     ScanController& scanController() { return *scanController_; }
     DockController& dock() { return *dock_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
@@ -130,6 +132,7 @@ private:
     WordSuggestions* wordSuggestions_ = nullptr;
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
+    LookOptions* look_ = nullptr;
     ScanController* scanController_ = nullptr;
     DockController* dock_ = nullptr;
     // The zoom the fonts inside the window show now, in percent.

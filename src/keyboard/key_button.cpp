@@ -120,7 +120,16 @@ KeyFace KeyButton::face() const {
                   .armed = armed_,
                   .scanHighlighted = scanHighlighted_,
                   .dwell = dwellFraction_};
+    face.colours = colours_;
+    face.legendPercent = legendPercent_;
     return face;
+}
+
+void KeyButton::setLook(const KeyColours& colours, int legendPercent) {
+    if (colours_ == colours && legendPercent_ == legendPercent) return;
+    colours_ = colours;
+    legendPercent_ = legendPercent;
+    update();
 }
 
 void KeyButton::paintEvent(QPaintEvent*) {

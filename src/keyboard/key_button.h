@@ -34,6 +34,8 @@ public:
     void showTableCaption();
     // What the key shows now, as the key painter draws it.
     KeyFace face() const;
+    // The colour scheme and legend size every key is drawn with.
+    void setLook(const KeyColours& colours, int legendPercent);
 
 signals:
     // A click by click() (hover, scanning, accessibility).
@@ -64,6 +66,8 @@ private:
     Arrow arrow_;
     bool clickedByPress_ = false;
     double dwellFraction_ = 0;
+    KeyColours colours_ = standardKeyColours();
+    int legendPercent_ = 100;
 };
 
 // The small caption font, or the closest face the system has at that size.

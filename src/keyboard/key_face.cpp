@@ -63,7 +63,20 @@ const KeyColours& standardKeyColours() {
         .disabledLegend = {190, 190, 190},
         .dwellFill = {48, 140, 198, 110},
         .scanOutline = {230, 0, 126},
+        .armedFaceTop = {253, 253, 253},
+        .armedFaceBottom = {237, 237, 237},
+        .armedLegend = {0, 0, 0},
     };
+    return colours;
+}
+
+KeyColours coloursAsDrawn(const KeyFace& face) {
+    KeyColours colours = face.colours;
+    if (face.state.armed) {
+        colours.faceTop = colours.armedFaceTop;
+        colours.faceBottom = colours.armedFaceBottom;
+        colours.legend = colours.armedLegend;
+    }
     return colours;
 }
 

@@ -65,6 +65,11 @@ struct KeyColours {
     Rgb disabledLegend;
     Rgb dwellFill;
     Rgb scanOutline;
+    // An armed modifier's face and legends; the same as the others' where
+    // only bold type marks it.
+    Rgb armedFaceTop;
+    Rgb armedFaceBottom;
+    Rgb armedLegend;
 
     bool operator==(const KeyColours&) const = default;
 };
@@ -88,6 +93,10 @@ struct KeyFace {
     Arrow arrow = Arrow::None;  // drawn instead of legends
     KeyState state;
     KeyColours colours = standardKeyColours();
+    int legendPercent = 100;  // of the usual legend size, kept inside the key
 };
+
+// The colours as drawn: an armed key's own face and legends in place of the usual.
+KeyColours coloursAsDrawn(const KeyFace& face);
 
 }  // namespace quorvane

@@ -58,6 +58,13 @@ KeyButton* KeyPad::button(int index) const {
     return keyExists(index) ? buttons_[index] : nullptr;
 }
 
+void KeyPad::setLook(const KeyColours& colours, int legendPercent) {
+    for (KeyButton* key : buttons_)
+        if (key) key->setLook(colours, legendPercent);
+    for (KeyButton* key : extraButtons_)
+        if (key) key->setLook(colours, legendPercent);
+}
+
 void KeyPad::showModifierMarks() {
     for (const KeyIndex index : kModifierKeys) buttons_[index]->setBold(modifiers_.isBold(index));
     buttons_[kCapsLockKey]->setBold(modifiers_.isBold(kCapsLockKey));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/key_symbols.h"
+#include "keyboard/key_face.h"
 #include "keyboard/key_table.h"
 #include "keyboard/layout_keys.h"
 #include "keyboard/modifiers.h"
@@ -71,6 +72,9 @@ public:
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
 
+    // Every key drawn in these colours, its legends at this share of their size.
+    void setLook(const KeyColours& colours, int legendPercent);
+
 public slots:
     // A click that does not complete a press of the pointer: scanning,
     // hover, accessibility.
@@ -88,6 +92,7 @@ signals:
     void keysSent(const std::string& keys);
     // An extra key appeared or went: the keys-only outline must follow.
     void extraKeysChanged();
+
 
 private:
     void showModifierMarks();

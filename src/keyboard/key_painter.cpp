@@ -43,14 +43,46 @@ QString faceCacheKey(const QSize& size, qreal ratio, const KeyFace& face) {
         .arg(packed(c.innerLight), 0, 16);
 }
 
+// Larger legends are wanted only as far as they stay inside the key: the font
+// shrinks from the asked size until every legend fits its place.
+constexpr qreal kShrinkStep = 0.92;
+
+bool legendsFit(const QFont& font, const KeyFace& face, const QRectF& area) {
+    const QFontMetricsF metrics(font);
+    const bool stacked = face.legends.count > 1 || face.legends.items[0].place != LegendPlace::Centre;
+    if ((stacked ? 2 : 1) * metrics.height() > area.height()) return false;
+    const qreal columnWidth = face.legends.hasRightColumn() ? area.width() / 2 : area.width();
+    for (const Legend& legend : face.legends)
+        if (metrics.horizontalAdvance(toText(legend.text)) > columnWidth) return false;
+    return true;
+}
+
+QFont enlargedWithin(const QFont& usual, const KeyFace& face, const QRectF& area) {
+    QFont font = usual;
+    const bool inPixels = usual.pointSizeF() <= 0;
+    const qreal usualSize = inPixels ? usual.pixelSize() : usual.pointSizeF();
+    qreal size = usualSize * face.legendPercent / 100.0;
+    for (;;) {
+        if (inPixels) {
+            font.setPixelSize(qMax(1, qRound(size)));
+        } else {
+            font.setPointSizeF(size);
+        }
+        if (size <= usualSize || legendsFit(font, face, area)) return font;
+        size = qMax(usualSize, size * kShrinkStep);
+    }
+}
+
 }  // namespace
 
 QColor toQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue, colour.alpha); }
 
 KeyPainter::KeyPainter(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {}
 
-void KeyPainter::draw(const QRect& bounds, const KeyFace& face) {
+void KeyPainter::draw(const QRect& bounds, const KeyFace& asDescribed) {
     if (bounds.isEmpty()) return;
+    KeyFace face = asDescribed;
+    face.colours = coloursAsDrawn(asDescribed);
     painter_.save();
     drawFace(bounds, face);
     drawDwell(bounds, face);
@@ -116,10 +148,11 @@ void KeyPainter::drawLegends(const QRect& bounds, const KeyFace& face) {
     if (face.legends.count == 0) return;
     QFont font = font_;
     if (face.state.armed) font.setBold(true);
+    QRectF area = QRectF(bounds).adjusted(1, 1, -1, -1);
+    if (face.legendPercent != 100) font = enlargedWithin(font, face, area);
     painter_.setFont(font);
     painter_.setPen(toQColor(face.state.enabled ? face.colours.legend : face.colours.disabledLegend));
 
-    QRectF area = QRectF(bounds).adjusted(1, 1, -1, -1);
     if (face.state.pressed) area.translate(kPressedShift, kPressedShift);
     // Two lines stacked and centred as a block, as wrapped text lies.
     const qreal line = QFontMetricsF(font).height();
