@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     }
     TimedPredictor predictor(*load.predictor);
     if (scanning) {
+        // A switch is a key of a real keyboard: pressed after a pick, it
+        // keeps the window from taking the pick's space for a mark.
+        typing.smartPunctuation = false;
         quorvane::SwitchPresses presses;
         const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, presses, typing);
         const double characters = static_cast<double>(text.str().size());
