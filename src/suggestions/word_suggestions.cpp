@@ -128,7 +128,6 @@ bool WordSuggestions::turnOn() {
     lastActiveWindow_ = 0;
     lastPick_.reset();
     if (smartItem_) smartItem_->setEnabled(true);
-    watchOwnWindow(smartPunctuation_);
     showStrip(true);
     requestSuggestions();
     return true;
@@ -213,7 +212,7 @@ void WordSuggestions::onSmartPunctuationToggled(bool on) {
     smartPunctuation_ = on;
     if (settings_) settings_->write(kApplicationName, kOptionsSection, kSmartPunctuationKey, switchText(on));
     lastPick_.reset();
-    watchOwnWindow(isOn() && on);
+    if (!on) watchOwnWindow(false);
 }
 
 void WordSuggestions::watchOwnWindow(bool watch) {
@@ -239,6 +238,9 @@ void WordSuggestions::onWordPicked(const QString& word) {
     if (sender_) sender_->sendKeys(*sequence, true);
     context_.keysSent(*sequence);
     lastPick_ = LastPick{lastActiveWindow_, std::nullopt};
+    // From the first pick on (the window is surely shown by then), pointer
+    // presses are placed; only presses after this one matter.
+    watchOwnWindow(smartPunctuation_);
     if (OutsideInputWatch* watch = sender_ ? sender_->outsideInput() : nullptr) lastPick_->counts = watch->counts();
     requestSuggestions();
 }

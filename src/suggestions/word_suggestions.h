@@ -87,7 +87,8 @@ private:
     void onLearnToggled(bool learn);
     void onForgetTriggered();
     void onSmartPunctuationToggled(bool on);
-    // The raw input watch counts pointer presses only while a clause mark may follow a pick.
+    // The raw input watch places pointer presses (a round trip each) only
+    // from a pick on while the option is on.
     void watchOwnWindow(bool watch);
     // Whether keys now go to another window than the last ones did.
     bool activeWindowChanged();

@@ -233,6 +233,9 @@ TEST(WordSuggestions, ClauseMarkAfterAPickTakesItsSpaceOnlyWhenNothingElseMovedT
         SuggestionStrip& strip = form->wordSuggestions().strip();
         ASSERT_TRUE(waitForWords(strip, {"the"})) << c.name;
         QTest::mouseClick(strip.button(0), Qt::LeftButton);
+        // Pointer presses are placed against the keyboard's window from the pick on, while the option is on.
+        const bool optionOn = c.stored == nullptr || std::string_view(c.stored) == "1";
+        EXPECT_EQ(rig.sender.input.ownWindow != 0, c.watched && optionOn) << c.name;
         c.between(rig.sender.input, active);
         rig.sender.sent.clear();
         for (const int key : c.mark) click(*form, key);
