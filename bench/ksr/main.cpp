@@ -43,9 +43,21 @@ double percentile(std::vector<double> values, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool scanning = argc == 3 && std::string_view(argv[1]) == "--scanning";
-    if (argc != 2 && !scanning) {
-        std::cerr << "usage: " << argv[0] << " [--scanning] FILE   (UTF-8 text)\n";
+    bool scanning = false;
+    quorvane::TypingOptions typing;
+    int at = 1;
+    for (; at < argc - 1; ++at) {
+        const std::string_view flag = argv[at];
+        if (flag == "--scanning") {
+            scanning = true;
+        } else if (flag == "--no-smart-punctuation") {
+            typing.smartPunctuation = false;
+        } else {
+            break;
+        }
+    }
+    if (at != argc - 1) {
+        std::cerr << "usage: " << argv[0] << " [--scanning] [--no-smart-punctuation] FILE   (UTF-8 text)\n";
         return 2;
     }
     const char* path = argv[argc - 1];
@@ -66,8 +78,11 @@ int main(int argc, char** argv) {
     }
     TimedPredictor predictor(*load.predictor);
     if (scanning) {
+        // A switch is a key of a real keyboard: pressed after a pick, it
+        // keeps the window from taking the pick's space for a mark.
+        typing.smartPunctuation = false;
         quorvane::SwitchPresses presses;
-        const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, presses);
+        const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, presses, typing);
         const double characters = static_cast<double>(text.str().size());
         std::printf("words: %lld, bytes: %.0f\n", static_cast<long long>(count.words), characters);
         std::printf("step scanning, the window's row order, the strip first while it shows a word\n");
@@ -84,10 +99,12 @@ int main(int argc, char** argv) {
         std::printf("switch presses saved: %.1f%%\n", 100.0 * count.savings());
         return 0;
     }
-    const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor);
+    const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, typing);
 
     std::printf("words: %lld\n", static_cast<long long>(count.words));
     std::printf("suggestions shown: %zu\n", quorvane::kSuggestionCount);
+    std::printf("smart punctuation: %s (clause marks that took a pick's space: %lld)\n",
+                typing.smartPunctuation ? "on" : "off", static_cast<long long>(count.clauseMarksAfterPicks));
     std::printf("clicks without suggestions: %lld\n", static_cast<long long>(count.withoutSuggestions));
     std::printf("clicks with suggestions: %lld (%lld picks)\n", static_cast<long long>(count.withSuggestions),
                 static_cast<long long>(count.picks));

@@ -84,6 +84,13 @@ void KeyPad::click(KeyIndex index, bool completesPress) {
     showModifierMarks();
     const ModifierState before = modifiers_;
     const std::string output = buildOutput(modifiers_, sequenceOf(index, modifiers_));
+    // A click that went out early stays as it went.
+    if (clickKeys_ && !(completesPress && sender_ && sender_->clickWentOutEarly())) {
+        if (std::string changed = clickKeys_(output); changed != output) {
+            send(changed, completesPress, changed);
+            return;
+        }
+    }
     send(output, completesPress, typedText(index, before, output));
 }
 
@@ -205,7 +212,8 @@ void KeyPad::onKeyPressed(KeyIndex index, const ClickPress& press) {
     if (!sender_ || (activation_ && activation_->mayHandBack())) return;
     // The click itself still updates the modifiers.
     const std::string output = outputOfClick(index);
-    if (!output.empty()) sender_->expectClick(output, press);
+    if (output.empty() || (clickKeys_ && clickKeys_(output) != output)) return;
+    sender_->expectClick(output, press);
 }
 
 void KeyPad::onPressEnded() {

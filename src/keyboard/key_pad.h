@@ -5,6 +5,7 @@
 // application that has the focus.
 #include <QObject>
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -71,6 +72,11 @@ public:
     const PlacedWidget& extraControl(std::size_t position) const { return extraControls_.at(position); }
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
+    // Another feature may change what a click sends (a clause mark after a
+    // pick): given the click's keys, the keys to send instead. A click it
+    // changes is never sent early: the window sends it once it is sure.
+    using ClickKeys = std::function<std::string(const std::string& keys)>;
+    void setClickKeys(ClickKeys clickKeys) { clickKeys_ = std::move(clickKeys); }
 
     // Every key drawn in these colours, its legends at this share of their size.
     void setLook(const KeyColours& colours, int legendPercent);
@@ -114,6 +120,7 @@ private:
     void send(const std::string& output, bool completesPress, const std::string& typed);
 
     KeySender* sender_;
+    ClickKeys clickKeys_;
     Activation* activation_;
     QWidget* window_;
     ModifierState modifiers_;

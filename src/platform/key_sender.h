@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/early_click_rule.h"
+#include "platform/outside_input.h"
 
 namespace quorvane {
 
@@ -32,6 +33,9 @@ public:
     virtual bool clickWentOutEarly() { return false; }
     // The press ended, clicking or not.
     virtual void forgetExpectedClick() {}
+    // What counts input from elsewhere than this keyboard; nullptr when the
+    // sender cannot tell (no raw input from the server, another platform).
+    virtual OutsideInputWatch* outsideInput() { return nullptr; }
 };
 
 class KeyboardLayout;

@@ -5,14 +5,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -57,16 +62,20 @@ constexpr std::uint16_t kAllMapParts = 0xff;
 // The thread deals with a release within a fraction of this; past it the GUI goes on regardless.
 constexpr std::chrono::milliseconds kLongestReleaseWait{5};
 
+// Wheel and side scrolling: they move no caret.
+bool isScrollButton(std::uint32_t button) { return button >= 4 && button <= 7; }
+
 bool emulated(std::uint32_t flags) { return (flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED) != 0; }
 
 class XcbReleaseSender final : public ReleaseSender {
 public:
     XcbReleaseSender(Connection connection, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase,
-                     KeyboardLocks locks, int wakeFd)
+                     KeyboardLocks locks, int wakeFd, std::vector<std::uint16_t> xtestDevices)
         : connection_(std::move(connection)),
           xinputOpcode_(xinputOpcode),
           xkbEventBase_(xkbEventBase),
-          wakeFd_(wakeFd) {
+          wakeFd_(wakeFd),
+          xtestDevices_(std::move(xtestDevices)) {
         rule_.setLocks(locks);
         thread_ = std::thread([this] { run(); });
     }
@@ -94,6 +103,12 @@ public:
 
     std::uint8_t xinputOpcode() const override { return xinputOpcode_; }
 
+    void setOwnWindow(std::uint32_t window) override { ownWindow_ = window; }
+
+    OutsideInputCounts counts() const override {
+        return OutsideInputCounts{physicalKeyPresses_.load(), pointerPressesOutside_.load()};
+    }
+
     bool stop() override {
         std::unique_lock lock(mutex_);
         // The caller's keys must follow ours, never overtake them.
@@ -113,6 +128,7 @@ private:
             while (auto* event = xcb_poll_for_event(connection_.get())) {
                 const bool check = handle(*event);
                 std::free(event);
+                if (std::exchange(pressToPlace_, false)) placePress();
                 if (check) checkAndSend();
             }
             if (::poll(fds.data(), fds.size(), -1) < 0) continue;
@@ -146,10 +162,18 @@ private:
         // Press and release share their layout.
         const auto& raw = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event);
         switch (kind) {
-        case XCB_INPUT_RAW_BUTTON_PRESS: rule_.buttonPressed(raw.time, emulated(raw.flags)); return false;
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+            // Touches count too: a touch outside moves a caret as a click does.
+            pressToPlace_ = !isScrollButton(raw.detail) && ownWindow_.load() != 0;
+            rule_.buttonPressed(raw.time, emulated(raw.flags));
+            return false;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
             return rule_.buttonReleased(emulated(raw.flags)) == EarlyClickRule::AtRelease::CheckPointer;
         case XCB_INPUT_RAW_KEY_PRESS:
+            // The keyboard's own keys come through an XTest device.
+            if (std::ranges::find(xtestDevices_, raw.sourceid) == xtestDevices_.end()) ++physicalKeyPresses_;
+            rule_.keyboardActivity();
+            return false;
         case XCB_INPUT_RAW_KEY_RELEASE: rule_.keyboardActivity(); return false;
         default: return false;
         }
@@ -191,6 +215,22 @@ private:
         const std::lock_guard lock(mutex_);
         rule_.sent();
         settled_.notify_all();
+    }
+
+    // Whether the pointer button just pressed went down outside the keyboard's
+    // window. Asked without the lock held; a window that cannot be asked
+    // about counts as outside.
+    void placePress() {
+        xcb_connection_t* connection = connection_.get();
+        const std::uint32_t window = ownWindow_.load();
+        const auto pointerCookie = xcb_query_pointer(connection, window);
+        const auto geometryCookie = xcb_get_geometry(connection, window);
+        XcbReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection, pointerCookie, nullptr));
+        XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+        const bool inside = pointer && geometry && pointer->same_screen != 0 && pointer->win_x >= 0 &&
+                            pointer->win_y >= 0 && pointer->win_x < geometry->width &&
+                            pointer->win_y < geometry->height;
+        if (!inside) ++pointerPressesOutside_;
     }
 
     PointerCheck askPointer(std::uint32_t window) {
@@ -238,6 +278,11 @@ private:
     const std::uint8_t xinputOpcode_;
     const std::uint8_t xkbEventBase_;
     const int wakeFd_;
+    const std::vector<std::uint16_t> xtestDevices_;
+    std::atomic<std::uint32_t> ownWindow_{0};
+    std::atomic<std::uint64_t> physicalKeyPresses_{0};
+    std::atomic<std::uint64_t> pointerPressesOutside_{0};
+    bool pressToPlace_ = false;  // the thread's own
     std::thread thread_;
 
     std::mutex mutex_;
@@ -250,6 +295,22 @@ private:
 bool present(xcb_connection_t* connection, xcb_extension_t* extension) {
     const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, extension);
     return data != nullptr && data->present != 0;
+}
+
+// The server's XTest devices: what this keyboard (and any other program
+// faking input) types through. Every master has one of each kind.
+std::vector<std::uint16_t> xtestDevices(xcb_connection_t* connection) {
+    std::vector<std::uint16_t> devices;
+    XcbReply<xcb_input_xi_query_device_reply_t> reply(xcb_input_xi_query_device_reply(
+        connection, xcb_input_xi_query_device(connection, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply) return devices;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem > 0;
+         xcb_input_xi_device_info_next(&it)) {
+        const std::string_view name(xcb_input_xi_device_info_name(it.data),
+                                    static_cast<std::size_t>(xcb_input_xi_device_info_name_length(it.data)));
+        if (name.find("XTEST") != std::string_view::npos) devices.push_back(it.data->deviceid);
+    }
+    return devices;
 }
 
 }  // namespace
@@ -292,7 +353,9 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
 
     const int wakeFd = ::eventfd(0, EFD_CLOEXEC);
     if (wakeFd < 0) return nullptr;
-    return std::make_unique<XcbReleaseSender>(std::move(connection), xinputOpcode, xkbEventBase, locks, wakeFd);
+    std::vector<std::uint16_t> xtest = xtestDevices(c);
+    return std::make_unique<XcbReleaseSender>(std::move(connection), xinputOpcode, xkbEventBase, locks, wakeFd,
+                                              std::move(xtest));
 }
 
 }  // namespace quorvane

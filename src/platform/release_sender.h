@@ -14,12 +14,14 @@
 
 #include "platform/early_click_rule.h"
 #include "platform/key_plan.h"
+#include "platform/outside_input.h"
 
 namespace quorvane {
 
-class ReleaseSender {
+// The thread reads every raw key and button event anyway, so it also counts
+// the input that came from elsewhere than this keyboard (OutsideInputWatch).
+class ReleaseSender : public OutsideInputWatch {
 public:
-    virtual ~ReleaseSender() = default;
 
     // The plan to send at the release of `press`, the button now down. Does
     // nothing when that press is over or something has happened since it.

@@ -277,6 +277,8 @@ public:
         if (releaseSender_ && releaseSender_->stop()) expectedClickSent_ = true;
     }
 
+    OutsideInputWatch* outsideInput() override { return releaseSender_.get(); }
+
     bool clickWentOutEarly() override {
         callOffEarlyClick();
         return expectedClickSent_;

@@ -52,15 +52,9 @@ std::optional<std::string> keySequenceFor(std::string_view text) {
     return sequence;
 }
 
-std::string keysAfterPick(std::string_view keys) {
-    constexpr std::string_view kMarks[] = {"{.}", "{,}", "{;}", "{:}", "{!}", "{?}", "+{;}", "+{1}", "+{/}"};
-    if (std::ranges::find(kMarks, keys) == std::end(kMarks)) return std::string(keys);
-    return "{BACKSPACE}" + std::string(keys);
-}
-
 std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                                              const std::vector<std::string>& words,
-                                             std::size_t count, bool sentenceStart) {
+                                             std::size_t count, bool sentenceStart, bool capsLock) {
     std::vector<std::string> offered;
     for (const std::string& word : words) {
         if (offered.size() >= count) break;
@@ -69,10 +63,13 @@ std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                             keySequenceFor(word).has_value();
         const bool seen = std::ranges::any_of(
             offered, [&word](const std::string& o) { return equalsIgnoringAsciiCase(o, word); });
-        if (usable && !seen) {
-            offered.push_back(word);
-            if (sentenceStart || offered.back() == "i") offered.back()[0] = asciiUpper(offered.back()[0]);
-        }
+        if (!usable || seen) continue;
+        std::string shown = word;
+        if (sentenceStart || shown == "i") shown[0] = asciiUpper(shown[0]);
+        // What the pick types: the letters typed, then the completion's rest.
+        const std::string rest = completionText(typedPart, shown, capsLock).value_or(" ");
+        shown = std::string(typedPart) + rest.substr(0, rest.size() - 1);
+        offered.push_back(std::move(shown));
     }
     return offered;
 }

@@ -25,18 +25,15 @@ std::optional<std::string> completionText(std::string_view typedPart, std::strin
 // no way to type one of them (a brace, a control character).
 std::optional<std::string> keySequenceFor(std::string_view text);
 
-// What the keyboard sends for the click right after a pick: a mark that ends
-// a sentence or clause (". , ; : ! ?") goes where the pick's space is, so the
-// space is taken back first; anything else goes out unchanged.
-std::string keysAfterPick(std::string_view keys);
-
 // The suggestions a strip can offer for the word being typed: those a pick
-// can complete and type, each once (letter case aside), at most `count`.
-// At the start of a sentence they begin with a capital; "i" is always "I"
-// (presage's data is lower case).
+// can complete and type, each once (letter case aside), at most `count`,
+// each spelt exactly as its pick will type it: the typed part as typed, the
+// rest as completionText gives it ("Th" shows "Them", "THE" shows "THEY",
+// Caps Lock shows capitals). A new word begins with a capital at the start
+// of a sentence; "i" is always "I" (presage's data is lower case).
 std::vector<std::string> pickableSuggestions(std::string_view typedPart,
                                              const std::vector<std::string>& words,
                                              std::size_t count = kSuggestionCount,
-                                             bool sentenceStart = false);
+                                             bool sentenceStart = false, bool capsLock = false);
 
 }  // namespace quorvane

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "suggestions/clause_mark_rule.h"
 #include "suggestions/completion.h"
 #include "suggestions/typing_context.h"
 
@@ -63,16 +65,17 @@ private:
 
 struct Pick {
     std::size_t slot;
-    std::string text;  // what the pick types
+    std::string keys;  // what the pick sends
 };
 
-// Whether one of the offered words completes `word` exactly from `typed`;
-// which, and the text the pick types, if so.
-std::optional<Pick> pickFor(std::string_view word, std::string_view typed, const std::vector<std::string>& offered) {
-    for (std::size_t slot = 0; slot < offered.size(); ++slot) {
-        const auto completion = completionText(typed, offered[slot], false);
-        if (!completion) continue;
-        if (std::string(typed) + completion->substr(0, completion->size() - 1) == word) return Pick{slot, *completion};
+// Whether the strip shows `word` itself; which slot, and what the pick sends,
+// exactly as the window makes it from the shown text.
+std::optional<Pick> pickFor(std::string_view word, std::string_view typed, const std::vector<std::string>& shown) {
+    for (std::size_t slot = 0; slot < shown.size(); ++slot) {
+        if (shown[slot] != word) continue;
+        const auto text = completionText(typed, shown[slot], false);
+        const auto keys = text ? keySequenceFor(*text) : std::nullopt;
+        if (keys) return Pick{slot, *keys};
     }
     return std::nullopt;
 }
@@ -84,90 +87,115 @@ double KeystrokeCount::savings() const {
     return 1.0 - static_cast<double>(withSuggestions) / static_cast<double>(withoutSuggestions);
 }
 
-KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor) {
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, const TypingOptions& options) {
     TypingCost oneClickEach;
-    return countKeystrokes(utf8Text, predictor, oneClickEach);
+    return countKeystrokes(utf8Text, predictor, oneClickEach, options);
 }
 
-KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost) {
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost,
+                               const TypingOptions& options) {
     KeystrokeCount count;
     TypingContext context;
     Tokenizer tokens(utf8Text);
     bool atStart = true;
-    bool pickedSpace = false;  // the last pick's space is still the last thing typed
+    bool afterPick = false;   // the keyboard's last keys were a pick's
+    bool addedSpace = false;  // the last character typed is a space the keyboard added
     // What the window's strip shows now, as the window asks for it.
     const auto stripNow = [&] {
         return pickableSuggestions(context.partialWord(), predictor.predict(context.text(), kSuggestionCount),
                                    kSuggestionCount, context.isAtSentenceStart());
     };
     const auto shownNow = [&] { return cost.dependsOnStrip() ? stripNow().size() : std::size_t{0}; };
-    // One character typed, without the strip and with it.
+    // One character typed, without the strip and with it. With it, the
+    // context takes the keys a click on that character sends, as in the window.
     const auto without = [&](std::string_view character) { count.withoutSuggestions += cost.character(character, 0); };
-    const auto with = [&](std::string_view character) { count.withSuggestions += cost.character(character, shownNow()); };
+    const auto with = [&](std::string_view character, std::string_view keys) {
+        count.withSuggestions += cost.character(character, shownNow());
+        context.keysSent(keys);
+    };
+    const auto withCharacter = [&](std::string_view character) {
+        const auto keys = keySequenceFor(character);
+        if (keys) {
+            with(character, *keys);
+        } else {
+            count.withSuggestions += cost.character(character, shownNow());
+            context.typed(character);
+        }
+    };
+    // The space the keyboard added is not wanted before this token: Backspace.
+    const auto takeSpaceBack = [&] {
+        if (addedSpace) with("\b", "{BACKSPACE}");
+    };
     while (const auto token = tokens.next()) {
+        const bool followsPick = std::exchange(afterPick, false);
+        const bool spaceAdded = addedSpace;
         switch (token->kind) {
         case TokenKind::ParagraphBreak:
             if (atStart) break;  // nothing to separate yet
             without("\n");
-            with("\n");
-            context.reset();
+            takeSpaceBack();
+            with("\n", "{ENTER}");
             break;
         case TokenKind::Space:
             if (atStart) break;
             without(" ");
-            if (!pickedSpace) {
-                with(" ");
-                context.typed(" ");
-            }
+            if (!spaceAdded) withCharacter(" ");
             break;
-        case TokenKind::Mark:
+        case TokenKind::Mark: {
             without(token->text);
-            if (pickedSpace) {
-                // A clause mark takes the pick's space back by itself; before
-                // any other mark the person clicks Backspace.
-                const std::string keys = keySequenceFor(token->text).value_or("");
-                if (keysAfterPick(keys) == keys) {
-                    with("\b");
-                    context.backspace();
-                    with(token->text);
-                } else {
-                    with(token->text);
-                    context.backspace();
+            const auto keys = keySequenceFor(token->text);
+            if (followsPick && keys) {
+                // The window's rule, with nothing else moving the caret in between.
+                ClauseMarkCheck check;
+                check.optionOn = options.smartPunctuation;
+                check.followsPick = check.inputWatched = check.sameWindow = true;
+                if (const std::string sent = keysForClick(*keys, check); sent != *keys) {
+                    with(token->text, sent);
+                    ++count.clauseMarksAfterPicks;
+                    atStart = false;
+                    addedSpace = true;
+                    continue;
                 }
-            } else {
-                with(token->text);
             }
-            context.typed(token->text);
+            takeSpaceBack();
+            withCharacter(token->text);
             break;
+        }
         case TokenKind::Word: {
             ++count.words;
             for (std::size_t at = 0; at < token->text.size(); at += characterLength(token->text, at))
                 without(token->text.substr(at, characterLength(token->text, at)));
+            takeSpaceBack();
             std::size_t typedLength = 0;
             bool picked = false;
             while (typedLength < token->text.size()) {
                 const std::string_view typed = token->text.substr(0, typedLength);
-                const auto offered = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount),
-                                                         kSuggestionCount, context.isAtSentenceStart());
-                if (const auto pick = pickFor(token->text, typed, offered)) {
-                    count.withSuggestions += cost.pick(pick->slot, offered.size());
+                const auto shown = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount),
+                                                       kSuggestionCount, context.isAtSentenceStart());
+                if (const auto pick = pickFor(token->text, typed, shown)) {
+                    count.withSuggestions += cost.pick(pick->slot, shown.size());
                     ++count.picks;
-                    context.typed(pick->text);
+                    context.keysSent(pick->keys);
                     picked = true;
                     break;
                 }
                 const std::size_t length = characterLength(token->text, typedLength);
-                count.withSuggestions += cost.character(token->text.substr(typedLength, length), offered.size());
-                context.typed(token->text.substr(typedLength, length));
+                const std::string_view character = token->text.substr(typedLength, length);
+                count.withSuggestions += cost.character(character, shown.size());
+                if (const auto keys = keySequenceFor(character)) {
+                    context.keysSent(*keys);
+                } else {
+                    context.typed(character);
+                }
                 typedLength += length;
             }
             atStart = false;
-            pickedSpace = picked;
-            continue;  // keeps pickedSpace for the token after the word
+            afterPick = addedSpace = picked;
+            continue;
         }
         }
         atStart = atStart && token->kind != TokenKind::Mark;
-        pickedSpace = false;
+        addedSpace = false;
     }
     return count;
 }

@@ -15,6 +15,7 @@ struct KeystrokeCount {
     std::int64_t withSuggestions = 0;     // letters typed, one per pick, Backspaces after picks
     std::int64_t picks = 0;
     std::int64_t words = 0;
+    std::int64_t clauseMarksAfterPicks = 0;  // marks that took a pick's space (Smart Punctuation)
 
     // 1 - with / without; 0 for an empty text.
     double savings() const;
@@ -35,11 +36,20 @@ public:
     virtual bool dependsOnStrip() const { return false; }
 };
 
-// A paragraph break (a blank line) is one Enter, which breaks the context;
-// any other run of white space is one space. A pick types its word and a
-// space: the text's own space after the word is then not clicked, and a
-// punctuation mark right after it costs a Backspace first.
-KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor);
-KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost);
+// The window's options that change what a click sends.
+struct TypingOptions {
+    bool smartPunctuation = true;  // a clause mark after a pick takes its space
+};
+
+// Types the text as the window would: a pick types what the strip shows, a
+// clause mark right after a pick goes through the window's own rule (with
+// nothing else touching the caret in between). A paragraph break (a blank
+// line) is one Enter, which breaks the context; any other run of white space
+// is one space. The text comes out exactly: a space the keyboard added (after
+// a pick or a clause mark) stands for the text's own space, and costs a
+// Backspace before anything else.
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, const TypingOptions& options = {});
+KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predictor, TypingCost& cost,
+                               const TypingOptions& options = {});
 
 }  // namespace quorvane

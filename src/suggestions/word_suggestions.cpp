@@ -12,6 +12,7 @@
 #include "platform/activation.h"
 #include "platform/key_sender.h"
 #include "settings/settings_store.h"
+#include "suggestions/clause_mark_rule.h"
 #include "suggestions/completion.h"
 #include "suggestions/engine/learned_words.h"
 #include "suggestions/engine/suggestion_service.h"
@@ -51,6 +52,7 @@ WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPe
                            [this] { return isOn() ? strip_->buttonsRegion(window_) : QRegion(); });
     connect(&keys_, &KeyPad::keysSent, this, &WordSuggestions::onKeysSent);
     connect(strip_, &SuggestionStrip::wordPicked, this, &WordSuggestions::onWordPicked);
+    keys_.setClickKeys([this](const std::string& keys) { return keysForKeyClick(keys); });
 }
 
 WordSuggestions::~WordSuggestions() = default;
@@ -64,19 +66,27 @@ void WordSuggestions::addMenuItems(QMenu* options, QAction* before) {
     learnItem_ = new QAction(QStringLiteral("Learn New Words"), options);
     learnItem_->setCheckable(true);
     forgetItem_ = new QAction(QStringLiteral("Forget Learned Words"), options);
-    for (QAction* item : {suggestionsItem_, learnItem_, forgetItem_}) options->insertAction(before, item);
+    smartItem_ = new QAction(QStringLiteral("Smart Punctuation"), options);
+    smartItem_->setCheckable(true);
+    smartItem_->setChecked(smartPunctuation_);
+    smartItem_->setEnabled(isOn());
+    for (QAction* item : {suggestionsItem_, smartItem_, learnItem_, forgetItem_}) options->insertAction(before, item);
     options->insertSeparator(before);
 
     connect(suggestionsItem_, &QAction::triggered, this, [this](bool checked) { setOn(checked); });
     connect(learnItem_, &QAction::triggered, this, [this](bool checked) { onLearnToggled(checked); });
     connect(forgetItem_, &QAction::triggered, this, [this] { onForgetTriggered(); });
+    connect(smartItem_, &QAction::triggered, this, [this](bool checked) { onSmartPunctuationToggled(checked); });
 }
 
 void WordSuggestions::load() {
-    auto stored = [this](std::string_view key) {
-        return settings_ ? readSwitch(settings_->read(kApplicationName, kOptionsSection, key, ""), false) : false;
+    auto stored = [this](std::string_view key, bool byDefault = false) {
+        return settings_ ? readSwitch(settings_->read(kApplicationName, kOptionsSection, key, ""), byDefault)
+                         : byDefault;
     };
     if (learnItem_) learnItem_->setChecked(stored(kLearnWordsKey));
+    smartPunctuation_ = stored(kSmartPunctuationKey, true);
+    if (smartItem_) smartItem_->setChecked(smartPunctuation_);
     if (stored(kWordSuggestionsKey)) turnOn();
     if (suggestionsItem_) suggestionsItem_->setChecked(isOn());
 }
@@ -116,6 +126,8 @@ bool WordSuggestions::turnOn() {
     if (!loadEngine()) return false;
     context_.reset();
     lastActiveWindow_ = 0;
+    lastPick_.reset();
+    if (smartItem_) smartItem_->setEnabled(true);
     showStrip(true);
     requestSuggestions();
     return true;
@@ -135,6 +147,9 @@ void WordSuggestions::turnOff() {
     // The engine and its worker thread go; nothing of presage stays in use.
     service_.reset();
     context_.reset();
+    lastPick_.reset();
+    if (smartItem_) smartItem_->setEnabled(false);
+    watchOwnWindow(false);
     strip_->setWords({});
     showStrip(false);
 }
@@ -172,13 +187,45 @@ void WordSuggestions::onKeysSent(const std::string& keys) {
     // another application than the last ones start a new context.
     if (activeWindowChanged()) context_.reset();
     context_.keysSent(keys);
+    lastPick_.reset();
     requestSuggestions();
+}
+
+std::string WordSuggestions::keysForKeyClick(const std::string& keys) {
+    if (!lastPick_ || !isClauseMark(keys)) return keys;
+    OutsideInputWatch* watch = sender_ ? sender_->outsideInput() : nullptr;
+    ClauseMarkCheck check;
+    check.optionOn = isOn() && smartPunctuation_;
+    check.followsPick = true;
+    check.inputWatched = watch != nullptr && lastPick_->counts.has_value();
+    const std::uint64_t active = activeWindow_ ? activeWindow_() : 0;
+    check.sameWindow = active != 0 && active == lastPick_->window;
+    if (check.inputWatched) {
+        const OutsideInputCounts now = watch->counts();
+        check.physicalKeyPressed = now.physicalKeyPresses != lastPick_->counts->physicalKeyPresses;
+        check.pointerPressedOutside = now.pointerPressesOutside != lastPick_->counts->pointerPressesOutside;
+    }
+    return keysForClick(keys, check);
+}
+
+void WordSuggestions::onSmartPunctuationToggled(bool on) {
+    smartPunctuation_ = on;
+    if (settings_) settings_->write(kApplicationName, kOptionsSection, kSmartPunctuationKey, switchText(on));
+    lastPick_.reset();
+    if (!on) watchOwnWindow(false);
+}
+
+void WordSuggestions::watchOwnWindow(bool watch) {
+    OutsideInputWatch* input = sender_ ? sender_->outsideInput() : nullptr;
+    if (input == nullptr) return;
+    input->setOwnWindow(watch ? static_cast<std::uint32_t>(window_->winId()) : 0);
 }
 
 void WordSuggestions::onWordPicked(const QString& word) {
     if (!isOn()) return;
     if (activation_) activation_->handBack(window_);
     // The strip was made for another application: type nothing, offer anew.
+    lastPick_.reset();
     if (activeWindowChanged()) {
         context_.reset();
         requestSuggestions();
@@ -190,11 +237,16 @@ void WordSuggestions::onWordPicked(const QString& word) {
     if (!sequence) return;
     if (sender_) sender_->sendKeys(*sequence, true);
     context_.keysSent(*sequence);
+    lastPick_ = LastPick{lastActiveWindow_, std::nullopt};
+    // From the first pick on (the window is surely shown by then), pointer
+    // presses are placed; only presses after this one matter.
+    watchOwnWindow(smartPunctuation_);
+    if (OutsideInputWatch* watch = sender_ ? sender_->outsideInput() : nullptr) lastPick_->counts = watch->counts();
     requestSuggestions();
 }
 
 void WordSuggestions::requestSuggestions() {
-    if (service_) service_->request(context_);
+    if (service_) service_->request(context_, keys_.modifiers().capsLock);
 }
 
 void WordSuggestions::onLearnToggled(bool learn) {

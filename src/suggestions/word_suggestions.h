@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/active_window.h"
+#include "platform/outside_input.h"
 #include "platform/placed_widget.h"
 #include "suggestions/engine/predictor_loader.h"
 #include "suggestions/typing_context.h"
@@ -43,7 +45,8 @@ public:
                     KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender, Activation* activation);
     ~WordSuggestions() override;
 
-    // "Word Suggestions", "Learn New Words" and "Forget Learned Words", after a separator.
+    // "Word Suggestions", "Smart Punctuation", "Learn New Words" and "Forget
+    // Learned Words", after a separator.
     void addMenuItems(QMenu* options, QAction* before);
     // Start step: turns suggestions on when stored so.
     void load();
@@ -58,6 +61,7 @@ public:
     SuggestionStrip& strip() { return *strip_; }
     const TypingContext& context() const { return context_; }
     QAction* menuItem() const { return suggestionsItem_; }
+    QAction* smartPunctuationMenuItem() const { return smartItem_; }
     QAction* learnMenuItem() const { return learnItem_; }
     QAction* forgetMenuItem() const { return forgetItem_; }
 
@@ -68,6 +72,9 @@ public slots:
     void setOn(bool on);
     void onKeysSent(const std::string& keys);
     void onWordPicked(const QString& word);
+    // What a key click sends instead of `keys`: a clause mark right after a
+    // pick takes the pick's space, when nothing else can have moved the caret.
+    std::string keysForKeyClick(const std::string& keys);
 
 private:
     bool loadEngine();
@@ -79,6 +86,10 @@ private:
     void requestSuggestions();
     void onLearnToggled(bool learn);
     void onForgetTriggered();
+    void onSmartPunctuationToggled(bool on);
+    // The raw input watch places pointer presses (a round trip each) only
+    // from a pick on while the option is on.
+    void watchOwnWindow(bool watch);
     // Whether keys now go to another window than the last ones did.
     bool activeWindowChanged();
 
@@ -94,7 +105,16 @@ private:
     PredictorLoader loader_;
     ActiveWindowProbe activeWindow_;
     std::uint64_t lastActiveWindow_ = 0;
+    bool smartPunctuation_ = true;
+    // The last keys this keyboard sent were a pick's: where they went, and
+    // the outside input counted then (nothing when it cannot be counted).
+    struct LastPick {
+        std::uint64_t window = 0;
+        std::optional<OutsideInputCounts> counts;
+    };
+    std::optional<LastPick> lastPick_;
     QAction* suggestionsItem_ = nullptr;
+    QAction* smartItem_ = nullptr;
     QAction* learnItem_ = nullptr;
     QAction* forgetItem_ = nullptr;
 };

@@ -25,6 +25,15 @@
 
 namespace quorvane::testing {
 
+// Outside input as the tests set it.
+class FakeOutsideInput final : public OutsideInputWatch {
+public:
+    void setOwnWindow(std::uint32_t window) override { ownWindow = window; }
+    OutsideInputCounts counts() const override { return now; }
+    OutsideInputCounts now;
+    std::uint32_t ownWindow = 0;
+};
+
 class RecordingSender final : public KeySender {
 public:
     void sendKeys(std::string_view text, bool wait) override {
@@ -42,7 +51,11 @@ public:
     void callOffEarlyClick() override { ++calledOff; }
     bool clickWentOutEarly() override { return clickSentEarly; }
     void forgetExpectedClick() override { ++forgotten; }
+    OutsideInputWatch* outsideInput() override { return watchesInput ? &input : nullptr; }
     std::vector<std::string> sent;
+    // What outsideInput gives: none unless a test asks for it.
+    FakeOutsideInput input;
+    bool watchesInput = false;
     bool waited = true;
     // Of the texts sent, how many completed a press of the pointer.
     int pressClicks = 0;

@@ -92,13 +92,35 @@ TEST(PickableSuggestions, CapitalAtSentenceStartAndForI) {
     EXPECT_EQ(pickableSuggestions("", {"the", "i"}), (std::vector<std::string>{"the", "I"}));
 }
 
-TEST(KeysAfterPick, ClauseMarksTakeThePickSpaceBack) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{.}", "{BACKSPACE}{.}"}, {"{,}", "{BACKSPACE}{,}"}, {"+{/}", "{BACKSPACE}+{/}"},
-        {"+{1}", "{BACKSPACE}+{1}"}, {"{a}", "{a}"}, {"{-}", "{-}"}, {"{ }", "{ }"}, {"{ENTER}", "{ENTER}"},
-        {"^{.}", "^{.}"},
+TEST(PickableSuggestions, ShownAsThePickWillTypeThem) {
+    struct Case {
+        const char* typed;
+        const char* word;
+        bool sentenceStart;
+        bool capsLock;
+        const char* shown;
     };
-    for (const auto& [keys, sent] : cases) EXPECT_EQ(keysAfterPick(keys), sent) << keys;
+    const Case cases[] = {
+        {"Th", "them", false, false, "Them"},    // the typed capital stays
+        {"th", "them", false, false, "them"},
+        {"th", "Thames", false, false, "thames"},  // typed letters stay as typed
+        {"THE", "they", false, false, "THEY"},   // all capitals: the rest too
+        {"T", "they", false, false, "They"},     // one capital is not "all capitals"
+        {"TH", "them", false, true, "THEM"},     // Caps Lock
+        {"th", "them", false, true, "thEM"},     // Caps Lock put on after "th"
+        {"", "them", false, true, "THEM"},
+        {"", "them", true, false, "Them"},       // a sentence begins
+        {"", "i", false, false, "I"},
+        {"Ca", "café", false, false, "Café"},
+    };
+    for (const Case& c : cases) {
+        const auto shown = pickableSuggestions(c.typed, {c.word}, kSuggestionCount, c.sentenceStart, c.capsLock);
+        ASSERT_EQ(shown.size(), 1u) << c.typed << " " << c.word;
+        EXPECT_EQ(shown[0], c.shown) << c.typed << " " << c.word;
+        // What the strip shows is what the pick gives: the typed part and the pick's text.
+        EXPECT_EQ(std::string(c.typed) + completionText(c.typed, shown[0], c.capsLock).value() ,
+                  std::string(c.shown) + " ");
+    }
 }
 
 }  // namespace

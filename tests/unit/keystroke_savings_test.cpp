@@ -26,6 +26,7 @@ struct SavingsCase {
     std::int64_t without;
     std::int64_t with;
     std::int64_t picks;
+    bool smartPunctuation = true;
 };
 
 TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
@@ -33,20 +34,25 @@ TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
         // At the start the strip offers "Cat", which is not "a" (nor "cat" later on).
         // a, space, pick "cat " (its space is the text's), pick "sat ", "." (takes the space back)
         {"a cat sat.", 10, 5, 2},
-        // a, space, pick "cat ", ",", space, "a"
-        {"a cat, a", 8, 6, 1},
+        // a, space, pick "cat ", "," (gives "cat, ": the text's space is typed), "a"
+        {"a cat, a", 8, 5, 1},
+        // the same with Smart Punctuation off: Backspace, ",", space
+        {"a cat, a", 8, 7, 1, false},
         // a, space, pick "cat ", Backspace, "-", "a": only clause marks take the space back
         {"a cat-a", 7, 6, 1},
-        // a, space, "C" then pick "at " ("Cat" keeps the typed capital), "dog" typed out
+        // the mark's own space is not the text's: Backspace before the "a"
+        {"a cat.a", 7, 6, 1},
+        // a, space, "C" then pick "at " (the strip shows "Cat"), "dog" typed out
         {"a Cat dog", 9, 7, 1},
-        // a blank line is one Enter and a new start: "c" then pick; white space in a line is one space
-        {"a cat\n\ncat   cat", 13, 7, 3},
+        // a blank line is one Enter (after a Backspace for the pick's space) and a new
+        // start: "c" then pick; white space in a line is one space
+        {"a cat\n\ncat   cat", 13, 8, 3},
         {"", 0, 0, 0},
     };
     for (const SavingsCase& c : cases) {
         SCOPED_TRACE(c.text);
         FakePredictor predictor;
-        const KeystrokeCount count = countKeystrokes(c.text, predictor);
+        const KeystrokeCount count = countKeystrokes(c.text, predictor, TypingOptions{c.smartPunctuation});
         EXPECT_EQ(count.withoutSuggestions, c.without);
         EXPECT_EQ(count.withSuggestions, c.with);
         EXPECT_EQ(count.picks, c.picks);

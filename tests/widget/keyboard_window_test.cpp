@@ -112,7 +112,7 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     }
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
-              "&Show Moveable Menu*||Word Suggestions|Learn New Words|Forget Learned Words||"
+              "&Show Moveable Menu*||Word Suggestions|Smart Punctuation*|Learn New Words|Forget Learned Words||"
               "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||&Dock||"
               "Follow Keyboard Layout*||&Colours|&Legend Size||"
               "Scanning|Scan Speed||"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <algorithm>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,9 @@ constexpr int kKeyT = 19;
 constexpr int kKeyH = 7;
 constexpr int kKeyShift = 44;
 constexpr int kKeyCapsLock = 43;
+constexpr int kKeyE = 4;
+constexpr int kKeyPeriod = 53;
+constexpr int kKeySlash = 52;
 
 using testing::FixedPredictor;
 
@@ -62,8 +66,9 @@ TEST(WordSuggestions, MenuItemSitsAfterThePanelItemsAndSeparatorBeforeSetDefault
     ASSERT_GT(at, 0);
     EXPECT_TRUE(items.at(at - 1)->isSeparator());
     EXPECT_EQ(items.at(at - 2), form->showMoveableMenuItem());
-    EXPECT_EQ(items.at(at + 1), form->wordSuggestions().learnMenuItem());
-    EXPECT_EQ(items.at(at + 2), form->wordSuggestions().forgetMenuItem());
+    EXPECT_EQ(items.at(at + 1), form->wordSuggestions().smartPunctuationMenuItem());
+    EXPECT_EQ(items.at(at + 2), form->wordSuggestions().learnMenuItem());
+    EXPECT_EQ(items.at(at + 3), form->wordSuggestions().forgetMenuItem());
     EXPECT_LT(at, items.indexOf(form->setDefaultsMenuItem()));
     EXPECT_EQ(form->wordSuggestions().menuItem()->text(), QStringLiteral("Word Suggestions"));
     EXPECT_TRUE(form->wordSuggestions().menuItem()->isCheckable());
@@ -153,8 +158,9 @@ TEST(WordSuggestions, PickTypesTheRestOfTheWordAndASpaceThroughTheKeySender) {
     };
     const Case cases[] = {
         {"rest of the word", {kKeyT, kKeyH}, {"the", "this", "that"}, {"the", "this", "that"}, "{e}{ }"},
-        {"typed capital stays", {kKeyShift, kKeyT, kKeyH}, {"they"}, {"they"}, "{e}{y}{ }"},
-        {"Caps Lock types capitals", {kKeyCapsLock, kKeyT, kKeyH}, {"this"}, {"this"}, "{I}{S}{ }"},
+        {"typed capital stays", {kKeyShift, kKeyT, kKeyH}, {"they"}, {"They"}, "{e}{y}{ }"},
+        {"all capitals", {kKeyShift, kKeyT, kKeyShift, kKeyH, kKeyShift, kKeyE}, {"they"}, {"THEY"}, "{Y}{ }"},
+        {"Caps Lock types capitals", {kKeyCapsLock, kKeyT, kKeyH}, {"this"}, {"THIS"}, "{I}{S}{ }"},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -172,6 +178,91 @@ TEST(WordSuggestions, PickTypesTheRestOfTheWordAndASpaceThroughTheKeySender) {
         // The pick is part of what was typed: the next word is predicted after it.
         EXPECT_TRUE(form->wordSuggestions().context().partialWord().empty()) << c.name;
     }
+}
+
+TEST(WordSuggestions, CapsLockShowsCapitalsAtOnceAndBackWhenOff) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    click(*form, kKeyT);
+    ASSERT_TRUE(waitForWords(strip, {"the"}));
+    click(*form, kKeyCapsLock);
+    EXPECT_TRUE(waitForWords(strip, {"tHE"})) << strip.words().join(',').toStdString();
+    click(*form, kKeyCapsLock);
+    EXPECT_TRUE(waitForWords(strip, {"the"})) << strip.words().join(',').toStdString();
+}
+
+// Smart Punctuation: T, H, the pick, then a clause mark, with the outside
+// input and the active window as each case sets them between pick and mark.
+TEST(WordSuggestions, ClauseMarkAfterAPickTakesItsSpaceOnlyWhenNothingElseMovedTheCaret) {
+    struct Case {
+        const char* name;
+        const char* stored;                    // SmartPunctuation as stored; nullptr: missing
+        bool watched;                          // the sender can count outside input
+        void (*between)(testing::FakeOutsideInput&, std::uint64_t& active);
+        std::vector<int> mark;
+        std::vector<std::string> sent;
+    };
+    const auto nothing = +[](testing::FakeOutsideInput&, std::uint64_t&) {};
+    const Case cases[] = {
+        {"on by default", nullptr, true, nothing, {kKeyPeriod}, {"{BACKSPACE}{.}{ }"}},
+        {"question mark with Shift", "1", true, nothing, {kKeyShift, kKeySlash}, {"{BACKSPACE}+{/}{ }"}},
+        {"option off", "0", true, nothing, {kKeyPeriod}, {"{.}"}},
+        {"input not watched", "1", false, nothing, {kKeyPeriod}, {"{.}"}},
+        {"a physical key pressed", "1", true,
+         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.physicalKeyPresses; }, {kKeyPeriod},
+         {"{.}"}},
+        {"a click outside", "1", true,
+         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.pointerPressesOutside; }, {kKeyPeriod},
+         {"{.}"}},
+        {"another window", "1", true, [](testing::FakeOutsideInput&, std::uint64_t& active) { active = 12; },
+         {kKeyPeriod}, {"{.}"}},
+        {"not a clause mark", "1", true, nothing, {kKeyE}, {"{e}"}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+        if (c.stored) rig.settings.write("Quorvane", "Options", "SmartPunctuation", c.stored);
+        rig.sender.watchesInput = c.watched;
+        auto form = loadedWith(rig, fixedLoader({"the"}));
+        std::uint64_t active = 11;
+        form->wordSuggestions().setActiveWindowProbe([&active] { return active; });
+        click(*form, kKeyT);
+        click(*form, kKeyH);
+        SuggestionStrip& strip = form->wordSuggestions().strip();
+        ASSERT_TRUE(waitForWords(strip, {"the"})) << c.name;
+        QTest::mouseClick(strip.button(0), Qt::LeftButton);
+        // Pointer presses are placed against the keyboard's window from the pick on, while the option is on.
+        const bool optionOn = c.stored == nullptr || std::string_view(c.stored) == "1";
+        EXPECT_EQ(rig.sender.input.ownWindow != 0, c.watched && optionOn) << c.name;
+        c.between(rig.sender.input, active);
+        rig.sender.sent.clear();
+        for (const int key : c.mark) click(*form, key);
+        EXPECT_EQ(rig.sender.sent, c.sent) << c.name;
+        // A changed click is the window's to send, never announced for an early send.
+        if (c.sent.front().starts_with("{BACKSPACE}")) {
+            EXPECT_TRUE(std::ranges::none_of(rig.sender.expected, [](const std::string& e) { return e == "{.}" || e == "+{/}"; }))
+                << c.name;
+            EXPECT_EQ(form->wordSuggestions().context().text(), c.mark.size() == 1 ? "the. " : "the? ") << c.name;
+        }
+    }
+}
+
+TEST(WordSuggestions, SmartPunctuationItemIsStoredAndGreyedWhileSuggestionsAreOff) {
+    Rig rig;
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    QAction* item = form->wordSuggestions().smartPunctuationMenuItem();
+    EXPECT_EQ(item->text(), QStringLiteral("Smart Punctuation"));
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(item->isEnabled());
+    form->wordSuggestions().menuItem()->trigger();
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(stored(rig, "SmartPunctuation"), "0");
+    form->wordSuggestions().menuItem()->trigger();
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
 }
 
 TEST(WordSuggestions, PickNeitherUsesNorDisarmsArmedModifiers) {

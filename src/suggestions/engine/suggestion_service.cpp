@@ -19,15 +19,15 @@ SuggestionService::~SuggestionService() {
     thread_.wait();
 }
 
-void SuggestionService::request(const TypingContext& context) {
+void SuggestionService::request(const TypingContext& context, bool capsLock) {
     const quint64 id = ++latest_;
     QMetaObject::invokeMethod(
         worker_.get(),
         [this, id, text = context.text(), partial = std::string(context.partialWord()),
-         sentenceStart = context.isAtSentenceStart()] {
+         sentenceStart = context.isAtSentenceStart(), capsLock] {
             if (id != latest_.load() || !predictor_) return;  // a newer request is queued behind
             const std::vector<std::string> words = pickableSuggestions(
-                partial, predictor_->predict(text, kSuggestionCount), kSuggestionCount, sentenceStart);
+                partial, predictor_->predict(text, kSuggestionCount), kSuggestionCount, sentenceStart, capsLock);
             QStringList list;
             for (const std::string& word : words) list << QString::fromStdString(word);
             QMetaObject::invokeMethod(

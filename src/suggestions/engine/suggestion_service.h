@@ -23,7 +23,8 @@ public:
     SuggestionService& operator=(const SuggestionService&) = delete;
 
     // Returns at once; suggestionsReady follows unless a newer request comes first.
-    void request(const TypingContext& context);
+    // `capsLock`: the keyboard's Caps Lock is on, so picks type capitals.
+    void request(const TypingContext& context, bool capsLock = false);
 
 signals:
     // At most five words that a pick can complete, best first; empty when none.
