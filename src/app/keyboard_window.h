@@ -16,6 +16,7 @@ class QMenu;
 namespace quorvane {
 
 class AccessController;
+class AccessibilityFocusWatcher;
 class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
@@ -34,6 +35,7 @@ class ScanController;
 class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
+class TextFieldFollower;
 class WindowSystem;
 class WordSuggestions;
 
@@ -49,6 +51,8 @@ struct KeyboardWindowServices {
     Desktop* desktop = nullptr;
     // The X server's keyboard layout, for keys that follow it; none leaves the key table's.
     std::shared_ptr<KeyboardLayout> keyboardLayout;
+    // The accessibility bus's focus changes, for Show for Text Fields and password fields.
+    AccessibilityFocusWatcher* focusWatcher = nullptr;
 };
 
 class KeyboardWindow : public QMainWindow {
@@ -70,6 +74,7 @@ public:
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
     ScanController& scanController() { return *scanController_; }
+    TextFieldFollower& textFieldFollower() { return *textFieldFollower_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -90,6 +95,8 @@ public slots:
     void exitProgram();
     // A press on the notification icon brings the window back.
     void onNotificationIconPressed(bool rightButton);
+    // Back from hidden, minimised or the notification area, without the focus.
+    void restoreWithoutFocus();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +133,7 @@ private:
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
     ScanController* scanController_ = nullptr;
+    TextFieldFollower* textFieldFollower_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;

@@ -108,7 +108,10 @@ bool WordSuggestions::loadEngine() {
     }
     if (!load.predictor) return false;
     service_ = std::make_unique<SuggestionService>(std::move(load.predictor));
-    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, &SuggestionStrip::setWords);
+    // Words asked for before a password field took the focus are not shown in it.
+    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, [this](const QStringList& words) {
+        if (!privateField_) strip_->setWords(words);
+    });
     return true;
 }
 
@@ -166,8 +169,16 @@ bool WordSuggestions::activeWindowChanged() {
     return changed;
 }
 
+void WordSuggestions::setPrivateField(bool inPasswordField) {
+    if (privateField_ == inPasswordField) return;
+    privateField_ = inPasswordField;
+    context_.reset();
+    strip_->setWords({});
+    requestSuggestions();
+}
+
 void WordSuggestions::onKeysSent(const std::string& keys) {
-    if (!isOn()) return;
+    if (!isOn() || privateField_) return;
     // The keys are out; what follows costs the click nothing. Keys that went to
     // another application than the last ones start a new context.
     if (activeWindowChanged()) context_.reset();
@@ -176,7 +187,7 @@ void WordSuggestions::onKeysSent(const std::string& keys) {
 }
 
 void WordSuggestions::onWordPicked(const QString& word) {
-    if (!isOn()) return;
+    if (!isOn() || privateField_) return;
     if (activation_) activation_->handBack(window_);
     // The strip was made for another application: type nothing, offer anew.
     if (activeWindowChanged()) {
@@ -194,7 +205,7 @@ void WordSuggestions::onWordPicked(const QString& word) {
 }
 
 void WordSuggestions::requestSuggestions() {
-    if (service_) service_->request(context_);
+    if (service_ && !privateField_) service_->request(context_);
 }
 
 void WordSuggestions::onLearnToggled(bool learn) {

@@ -53,6 +53,7 @@ public:
     void setActiveWindowProbe(ActiveWindowProbe probe) { activeWindow_ = std::move(probe); }
 
     bool isOn() const { return service_ != nullptr; }
+    bool inPrivateField() const { return privateField_; }
     // Pixels the strip adds to the window's height: 0 while off.
     int extraHeight() const;
     SuggestionStrip& strip() { return *strip_; }
@@ -66,6 +67,9 @@ public:
 
 public slots:
     void setOn(bool on);
+    // While the focus is in a password field: the strip shows nothing, nothing
+    // is predicted from or learned of what is typed; leaving forgets the context.
+    void setPrivateField(bool inPasswordField);
     void onKeysSent(const std::string& keys);
     void onWordPicked(const QString& word);
 
@@ -94,6 +98,7 @@ private:
     PredictorLoader loader_;
     ActiveWindowProbe activeWindow_;
     std::uint64_t lastActiveWindow_ = 0;
+    bool privateField_ = false;
     QAction* suggestionsItem_ = nullptr;
     QAction* learnItem_ = nullptr;
     QAction* forgetItem_ = nullptr;
