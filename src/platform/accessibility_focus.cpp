@@ -8,6 +8,7 @@
 #include "platform/accessibility_focus.h"
 
 #include <QMetaObject>
+#include <cstdlib>
 #include <thread>
 
 namespace quorvane {

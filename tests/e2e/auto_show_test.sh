@@ -25,6 +25,13 @@ QUORVANE_KEY_INDEX[T]=19
 QUORVANE_KEY_INDEX[H]=7
 
 e2e_require_tool quorvane_xprobe
+# A failing step also shows what the keyboard and the GTK program said.
+eval "e2e_plain_fail() $(declare -f e2e_fail | tail -n +2)"
+e2e_fail() {
+    echo "--- keyboard ---" >&2; tail -n 20 "$E2E_TMP/quorvane.out" >&2 2>/dev/null
+    echo "--- text fields ---" >&2; tail -n 20 "$E2E_TMP/fields.txt" "$E2E_TMP/fields.out" >&2 2>/dev/null
+    e2e_plain_fail "$@"
+}
 e2e_start_x
 e2e_skip_startup_question
 printf '[quorvane/options]\nautoshow=1\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
@@ -38,7 +45,11 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
     string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
     || e2e_fail "could not turn accessibility on"
 
+# The keyboard needs the session bus to find the accessibility bus; with no
+# StatusNotifier host on it, Qt still uses trayer's XEmbed area.
+session_bus=$DBUS_SESSION_BUS_ADDRESS
 e2e_start_tray
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
 e2e_wait_for_window '^panel$' >/dev/null
 e2e_start_quorvane
 window=$QUORVANE_WINDOW
