@@ -126,7 +126,6 @@ private:
         // libatspi's bus connection is served by this thread's loop, not the GUI's.
         atspi_set_main_context(context_);
         if (atspi_init() > 1) return report(false, kNoAccessibilityBus);
-        atspi_set_main_context(context_);
         bus_ = atspi_get_a11y_bus();
         listener_ = atspi_event_listener_new(&Worker::onFocusEvent, this, nullptr);
         if (!bus_ || !atspi_event_listener_register(listener_, "object:state-changed:focused", nullptr))

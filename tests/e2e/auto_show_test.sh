@@ -28,7 +28,7 @@ e2e_require_tool quorvane_xprobe
 # A failing step also shows what the keyboard and the GTK program said.
 eval "e2e_plain_fail() $(declare -f e2e_fail | tail -n +2)"
 e2e_fail() {
-    echo "--- keyboard ---" >&2; tail -n 20 "$E2E_TMP/quorvane.out" >&2 2>/dev/null
+    echo "--- keyboard ---" >&2; tail -n 40 "$E2E_TMP/quorvane.out" >&2 2>/dev/null
     echo "--- text fields ---" >&2; tail -n 20 "$E2E_TMP/fields.txt" "$E2E_TMP/fields.out" >&2 2>/dev/null
     e2e_plain_fail "$@"
 }
@@ -55,6 +55,7 @@ e2e_start_quorvane
 window=$QUORVANE_WINDOW
 viewable() { e2e_window_viewable "$window"; }
 hidden() { ! viewable; }
+read -r kx ky kwidth kheight <<<"$(e2e_window_geometry "$window")"
 e2e_click_control Minimize
 e2e_wait_until "$E2E_TIMEOUT" hidden || e2e_fail "Minimize left the keyboard window on screen"
 sleep 1  # the watcher has long been listening; a late start would prove nothing here
@@ -64,18 +65,36 @@ fields_log="$E2E_TMP/fields.txt"
 "$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/text_fields_tool.py" "$fields_log" >"$E2E_TMP/fields.out" 2>&1 &
 e2e_track $!
 fields=$(e2e_wait_for_window '^Text fields$')
-started=$(date +%s%N)
+# The entry goes where the keyboard will come back: the keyboard must move off it.
+xdotool windowmove --sync "$fields" $((kx + 40)) $((ky + 80)) >/dev/null 2>&1
+e2e_wait_for_settled_window "$fields"
+read -r fx fy fwidth _ <<<"$(e2e_window_geometry "$fields")"
+((fx < kx + kwidth && fy < ky + kheight)) || e2e_fail "the test could not put the entry under the keyboard"
 e2e_focus_window "$fields"
 last_focus() { grep '^focus ' "$fields_log" | tail -n 1 | cut -d' ' -f2; }
 focus_is() { [[ "$(last_focus)" == "$1" ]]; }
+e2e_wait_until "$E2E_TIMEOUT" focus_is button || e2e_fail "the program did not start on its button: $(last_focus)"
+sleep 1.5
+hidden || e2e_fail "the keyboard showed for a button"
+
+started=$(date +%s%N)
+xdotool key shift+Tab
 e2e_wait_until "$E2E_TIMEOUT" focus_is entry || e2e_fail "the entry did not take the focus: $(last_focus)"
 
 e2e_wait_until "$E2E_TIMEOUT" viewable || e2e_fail "the keyboard did not show for the entry"
 shown_after_ms=$((($(date +%s%N) - started) / 1000000))
-echo "the keyboard showed ${shown_after_ms} ms after the entry window took the focus"
+echo "the keyboard showed ${shown_after_ms} ms after Shift+Tab moved the focus into the entry"
 ((shown_after_ms <= 3000)) || e2e_fail "the keyboard took ${shown_after_ms} ms to show for the entry"
 e2e_wait_for_settled_window "$window"
 e2e_expect_focus_on "$fields" "showing the keyboard for the entry"
+# The entry's top 40 px (the field) are not covered, and the keyboard is on the screen.
+read -r kx ky kwidth kheight <<<"$(e2e_window_geometry "$window")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+if ((kx < fx + fwidth && fx < kx + kwidth && ky < fy + 40 && fy < ky + kheight)); then
+    e2e_fail "the keyboard (${kwidth}x$kheight at $kx,$ky) covers the entry at $fx,$fy"
+fi
+((kx >= 0 && ky >= 0 && kx + kwidth <= screen_width && ky + kheight <= screen_height)) \
+    || e2e_fail "the keyboard moved partly off the screen: ${kwidth}x$kheight at $kx,$ky"
 focus_is entry || e2e_fail "the focus left the entry for $(last_focus)"
 
 last_text() { grep "^text $1 " "$fields_log" | tail -n 1 | cut -d' ' -f3-; }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A GTK 3 window with an entry, a button and a password entry, as a user's
-# application: it logs which of them has the focus and the text of the two
+# application: it starts with the focus on the button and logs which of them has the focus and the text of the two
 # fields to the file named by its argument, one line per change.
 import sys
 
@@ -40,5 +40,5 @@ window.add(box)
 window.set_default_size(300, 120)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
-entry.grab_focus()
+button.grab_focus()
 Gtk.main()
