@@ -63,17 +63,22 @@ public:
 
     void start() { thread_ = std::thread([this] { run(); }); }
 
-    // Runs `job` on the thread's loop.
+    // Runs `job` on the thread's loop, from any thread, also before the loop
+    // runs (g_main_context_invoke would run it at once on a caller that can
+    // take the context).
     template <typename Job>
     void post(Job job) {
-        auto* owned = new Job(std::move(job));
-        g_main_context_invoke_full(
-            context_, G_PRIORITY_DEFAULT,
+        GSource* source = g_idle_source_new();
+        g_source_set_priority(source, G_PRIORITY_DEFAULT);
+        g_source_set_callback(
+            source,
             [](gpointer data) -> gboolean {
                 (*static_cast<Job*>(data))();
                 return G_SOURCE_REMOVE;
             },
-            owned, [](gpointer data) { delete static_cast<Job*>(data); });
+            new Job(std::move(job)), [](gpointer data) { delete static_cast<Job*>(data); });
+        g_source_attach(source, context_);
+        g_source_unref(source);
     }
 
     void requestAccessibility() {
