@@ -39,7 +39,12 @@ export XDG_DATA_HOME="$E2E_TMP/data"
 
 "$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
 e2e_track $!
-a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+# Asked before the launcher owns its name, D-Bus would start a second one,
+# and the two would race for the AT_SPI_BUS property applications read.
+a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
 e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come up"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
