@@ -68,7 +68,8 @@ sleep 1  # the watcher has long been listening; a late start would prove nothing
 fields_log="$E2E_TMP/fields.txt"
 : >"$fields_log"
 "$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/text_fields_tool.py" "$fields_log" >"$E2E_TMP/fields.out" 2>&1 &
-e2e_track $!
+fields_pid=$!
+e2e_track "$fields_pid"
 fields=$(e2e_wait_for_window '^Text fields$')
 # The entry goes where the keyboard will come back: the keyboard must move off it.
 xdotool windowmove --sync "$fields" $((kx + 40)) $((ky + 80)) >/dev/null 2>&1
@@ -146,6 +147,20 @@ text_is password th || e2e_fail "the strip offered a word in the password field:
 e2e_expect_focus_on "$fields" "typing into the password entry"
 import -window root "$E2E_TMP/auto-show.png" 2>/dev/null || true
 [[ -n "${QUORVANE_SCREENSHOT:-}" ]] && cp "$E2E_TMP/auto-show.png" "$QUORVANE_SCREENSHOT"
+# 4,000 focus changes at once, ending in the entry: the keyboard takes the
+# latest, stays up, and a click still types at once.
+kill -USR1 "$fields_pid"
+burst_done() { grep -q '^burst done' "$fields_log"; }
+e2e_wait_until 60 burst_done || e2e_fail "the GTK program did not finish its focus burst"
+focus_is entry || e2e_fail "the burst ended in $(last_focus), not the entry"
+e2e_wait_until "$E2E_TIMEOUT" viewable || e2e_fail "the keyboard is not up after the focus burst into the entry"
+started=$(date +%s%N)
+e2e_click_key T
+# GTK selects an entry's text as it takes the focus, so T replaces it.
+e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "after the burst T typed '$(last_text entry)' into the entry"
+echo "after the focus burst a click typed within $((($(date +%s%N) - started) / 1000000)) ms"
+sleep 2
+viewable || e2e_fail "the keyboard went away with the focus still in the entry"
 e2e_quorvane_alive || e2e_fail "the program died"
 [[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
 echo PASS
