@@ -16,6 +16,7 @@ namespace {
 
 // How long one call may wait on an application or the bus before it counts as failed.
 constexpr int kCallTimeoutMs = 1500;
+constexpr int kSetUpTimeoutMs = 15000;
 // How often the thread checks that the accessibility bus is still there.
 constexpr guint kBusCheckSeconds = 2;
 
@@ -127,7 +128,9 @@ private:
         g_variant_unref(reply);
         if (enableWanted_) enableAccessibility();
 
-        atspi_set_timeout(kCallTimeoutMs, kCallTimeoutMs * 2);
+        // The registry may still be starting (D-Bus activation on a loaded
+        // machine): registering the listener may take long; only this thread waits.
+        atspi_set_timeout(kSetUpTimeoutMs, kSetUpTimeoutMs);
         // libatspi's bus connection is served by this thread's loop, not the GUI's.
         atspi_set_main_context(context_);
         if (atspi_init() > 1) return report(false, kNoAccessibilityBus);
@@ -135,6 +138,7 @@ private:
         listener_ = atspi_event_listener_new(&Worker::onFocusEvent, this, nullptr);
         if (!bus_ || !atspi_event_listener_register(listener_, "object:state-changed:focused", nullptr))
             return report(false, kNoAccessibilityBus);
+        atspi_set_timeout(kCallTimeoutMs, kCallTimeoutMs * 2);
         GSource* check = g_timeout_source_new_seconds(kBusCheckSeconds);
         g_source_set_callback(
             check, [](gpointer data) -> gboolean { return static_cast<Worker*>(data)->checkBus(); }, this,

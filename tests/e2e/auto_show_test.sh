@@ -38,7 +38,8 @@ printf '[quorvane/options]\nautoshow=1\nwordsuggestions=1\n' >>"$(e2e_settings_f
 export XDG_DATA_HOME="$E2E_TMP/data"
 
 "$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
-e2e_track $!
+launcher_pid=$!
+e2e_track "$launcher_pid"
 # Asked before the launcher owns its name, D-Bus would start a second one,
 # and the two would race for the AT_SPI_BUS property applications read.
 a11y_bus_up() {
@@ -161,6 +162,13 @@ e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "after the burst T typ
 echo "after the focus burst a click typed within $((($(date +%s%N) - started) / 1000000)) ms"
 sleep 2
 viewable || e2e_fail "the keyboard went away with the focus still in the entry"
+# The accessibility bus goes away: the keyboard stays, and keys still type.
+kill "$launcher_pid"
+e2e_wait_until "$E2E_TIMEOUT" eval '! a11y_bus_up' || e2e_fail "the accessibility bus did not go away"
+sleep 3  # the keyboard notices within 2 s
+e2e_quorvane_alive || e2e_fail "the program died with the accessibility bus"
+e2e_click_key H
+e2e_wait_until "$E2E_TIMEOUT" text_is entry th || e2e_fail "with the bus gone H typed '$(last_text entry)' into the entry"
 e2e_quorvane_alive || e2e_fail "the program died"
 [[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
 echo PASS
