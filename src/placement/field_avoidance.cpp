@@ -51,7 +51,8 @@ std::optional<PixelPoint> placeAwayFromField(const PixelRect& keyboard, const Pi
         y = roomAbove > roomBelow ? aboveY : belowY;
     y = clampOnto(y, keyboard.height, screen.y, screen.bottom());
     // Without a side that fits, a move must at least cover less of the field.
-    if (!fitsAbove && !fitsBelow && coveredRows(y, keyboard.height, visible) >= coveredRows(keyboard.y, keyboard.height, visible))
+    if (!fitsAbove && !fitsBelow &&
+        coveredRows(y, keyboard.height, visible) >= coveredRows(keyboard.y, keyboard.height, visible))
         y = keyboard.y;
     if (x == keyboard.x && y == keyboard.y) return std::nullopt;
     return PixelPoint{x, y};

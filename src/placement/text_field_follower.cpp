@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
 
 #include "access/access_options.h"
 #include "placement/auto_show_option.h"
