@@ -28,6 +28,7 @@
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
+#include "placement/text_field_follower.h"
 #include "scanning/scan_controller.h"
 #include "startup/run_at_logon.h"
 #include "startup/startup_question.h"
@@ -204,6 +205,13 @@ void KeyboardWindow::buildParts() {
     look_ = new LookOptions(*keyPad_, services_.settings, this);
     look_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     look_->load();
+    // Shown for text fields, off them, and word suggestions kept out of password fields.
+    textFieldFollower_ = new TextFieldFollower(this, {[this] { restoreWithoutFocus(); }, [this] { minimize(); }},
+                                               services_.focusWatcher, services_.settings, this);
+    textFieldFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
+    textFieldFollower_->load();
+    connect(textFieldFollower_, &TextFieldFollower::privateFieldChanged, wordSuggestions_,
+            &WordSuggestions::setPrivateField);
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
@@ -329,6 +337,11 @@ void KeyboardWindow::onNotificationIconPressed(bool rightButton) {
     raise();
     // The window manager forgets a hidden window's stacking state; "Always on Top" still holds.
     if (wasHidden && alwaysOnTop_->isChecked()) keepOnTop(services_.windowSystem, this, true);
+}
+
+void KeyboardWindow::restoreWithoutFocus() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    onNotificationIconPressed(false);
 }
 
 void KeyboardWindow::exitProgram() {

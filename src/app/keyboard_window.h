@@ -16,6 +16,7 @@ class QMenu;
 namespace quorvane {
 
 class AccessController;
+class AccessibilityFocusWatcher;
 class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
@@ -36,6 +37,7 @@ class ScanController;
 class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
+class TextFieldFollower;
 class WindowSystem;
 class WordSuggestions;
 
@@ -51,6 +53,8 @@ struct KeyboardWindowServices {
     Desktop* desktop = nullptr;
     // The X server's keyboard layout, for keys that follow it; none leaves the key table's.
     std::shared_ptr<KeyboardLayout> keyboardLayout;
+    // The accessibility bus's focus changes, for Show for Text Fields and password fields.
+    AccessibilityFocusWatcher* focusWatcher = nullptr;
 };
 
 class KeyboardWindow : public QMainWindow {
@@ -74,6 +78,7 @@ public:
     LookOptions& look() { return *look_; }
     ScanController& scanController() { return *scanController_; }
     DockController& dock() { return *dock_; }
+    TextFieldFollower& textFieldFollower() { return *textFieldFollower_; }
     QAction* showInfoMenuItem() const { return showInfoMenuItem_; }
     QAction* showConfigurationMenuItem() const { return showConfigurationMenuItem_; }
     QAction* showMoveableMenuItem() const { return showMoveableMenuItem_; }
@@ -94,6 +99,8 @@ public slots:
     void exitProgram();
     // A press on the notification icon brings the window back.
     void onNotificationIconPressed(bool rightButton);
+    // Back from hidden, minimised or the notification area, without the focus.
+    void restoreWithoutFocus();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -137,6 +144,7 @@ private:
     DockController* dock_ = nullptr;
     // The zoom the fonts inside the window show now, in percent.
     int fontPercent_ = 100;
+    TextFieldFollower* textFieldFollower_ = nullptr;
 
     QAction* showInfoMenuItem_ = nullptr;
     QAction* showConfigurationMenuItem_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 
 #include "app/keyboard_window.h"
+#include "platform/accessibility_focus.h"
 #include "platform/activation.h"
 #include "platform/desktop.h"
 #include "platform/display_check.h"
@@ -81,8 +82,10 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<NotificationIcon> icon = makeSystemTrayIcon(
         programIcon(), toQString(product::kTrayTooltip));
 
+    // Outlives the keyboard window, which listens to it.
+    AccessibilityFocusWatcher focusWatcher;
     KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(),
-                             desktop.get(), xkeyboard.layout});
+                             desktop.get(), xkeyboard.layout, &focusWatcher});
     icon->onPress = [&keyboard](IconPress press) { keyboard.onNotificationIconPressed(press == IconPress::Right); };
     // Shown without the focus, as from the notification icon; a pending start-up question comes first.
     QObject::connect(&instance, &SingleInstance::showRequested, &keyboard, [&keyboard] {
@@ -93,5 +96,6 @@ int main(int argc, char* argv[]) {
         else front->raise();
     });
     keyboard.load();
+    focusWatcher.start();
     return QApplication::exec();
 }

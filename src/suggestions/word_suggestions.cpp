@@ -118,7 +118,10 @@ bool WordSuggestions::loadEngine() {
     }
     if (!load.predictor) return false;
     service_ = std::make_unique<SuggestionService>(std::move(load.predictor));
-    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, &SuggestionStrip::setWords);
+    // Words asked for before a password field took the focus are not shown in it.
+    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, [this](const QStringList& words) {
+        if (!privateField_) strip_->setWords(words);
+    });
     return true;
 }
 
@@ -181,8 +184,16 @@ bool WordSuggestions::activeWindowChanged() {
     return changed;
 }
 
+void WordSuggestions::setPrivateField(bool inPasswordField) {
+    if (privateField_ == inPasswordField) return;
+    privateField_ = inPasswordField;
+    context_.reset();
+    strip_->setWords({});
+    requestSuggestions();
+}
+
 void WordSuggestions::onKeysSent(const std::string& keys) {
-    if (!isOn()) return;
+    if (!isOn() || privateField_) return;
     // The keys are out; what follows costs the click nothing. Keys that went to
     // another application than the last ones start a new context.
     if (activeWindowChanged()) context_.reset();
@@ -222,7 +233,7 @@ void WordSuggestions::watchOwnWindow(bool watch) {
 }
 
 void WordSuggestions::onWordPicked(const QString& word) {
-    if (!isOn()) return;
+    if (!isOn() || privateField_) return;
     if (activation_) activation_->handBack(window_);
     // The strip was made for another application: type nothing, offer anew.
     lastPick_.reset();
@@ -246,7 +257,7 @@ void WordSuggestions::onWordPicked(const QString& word) {
 }
 
 void WordSuggestions::requestSuggestions() {
-    if (service_) service_->request(context_, keys_.modifiers().capsLock);
+    if (service_ && !privateField_) service_->request(context_, keys_.modifiers().capsLock);
 }
 
 void WordSuggestions::onLearnToggled(bool learn) {

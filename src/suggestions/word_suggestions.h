@@ -56,6 +56,7 @@ public:
     void setActiveWindowProbe(ActiveWindowProbe probe) { activeWindow_ = std::move(probe); }
 
     bool isOn() const { return service_ != nullptr; }
+    bool inPrivateField() const { return privateField_; }
     // Pixels the strip adds to the window's height: 0 while off.
     int extraHeight() const;
     SuggestionStrip& strip() { return *strip_; }
@@ -70,6 +71,9 @@ public:
 
 public slots:
     void setOn(bool on);
+    // While the focus is in a password field: the strip shows nothing, nothing
+    // is predicted from or learned of what is typed; leaving forgets the context.
+    void setPrivateField(bool inPasswordField);
     void onKeysSent(const std::string& keys);
     void onWordPicked(const QString& word);
     // What a key click sends instead of `keys`: a clause mark right after a
@@ -113,6 +117,7 @@ private:
         std::optional<OutsideInputCounts> counts;
     };
     std::optional<LastPick> lastPick_;
+    bool privateField_ = false;
     QAction* suggestionsItem_ = nullptr;
     QAction* smartItem_ = nullptr;
     QAction* learnItem_ = nullptr;

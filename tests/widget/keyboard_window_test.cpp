@@ -114,7 +114,7 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
               "&Show Moveable Menu*||Word Suggestions|Smart Punctuation*|Learn New Words|Forget Learned Words||"
               "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||&Dock||"
-              "Follow Keyboard Layout*||&Colours|&Legend Size||"
+              "Follow Keyboard Layout*||&Colours|&Legend Size||Show for Text Fields||"
               "Scanning|Scan Speed||"
               "Set Defaults|&Help|&Information|&Help");
     EXPECT_EQ(form->layoutPanel().frame().left(), 7320);

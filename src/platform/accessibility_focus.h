@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Listens to the desktop's accessibility bus (AT-SPI) for the object taking
+// the focus, and reports it on the GUI thread. libatspi runs on a thread of
+// its own with its own GLib main loop: its calls block on the application
+// they ask, and a slow or dead application must never freeze the keys.
+// Bursts of focus changes are coalesced to the latest one.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "platform/focus_report.h"
+
+namespace quorvane {
+
+class AccessibilityFocusWatcher : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { Starting, Available, Unavailable };
+
+    explicit AccessibilityFocusWatcher(QObject* parent = nullptr);
+    // Stops the thread; waits at most for one call in flight to time out.
+    ~AccessibilityFocusWatcher() override;
+
+    // Connects to the bus on the thread; availabilityChanged tells how that went.
+    void start();
+    // Asks the session to turn accessibility on (org.a11y.Status IsEnabled),
+    // as assistive tools do, so that applications report their fields.
+    void requestAccessibility();
+
+    Status status() const { return status_; }
+    // Why there is no bus, for the user; empty while there is one.
+    QString reason() const { return reason_; }
+
+signals:
+    void availabilityChanged(bool available, const QString& reason);
+    void focusChanged(const quorvane::FocusReport& focus);
+
+private:
+    class Worker;
+    void setStatus(Status status, const QString& reason);
+
+    std::unique_ptr<Worker> worker_;
+    Status status_ = Status::Starting;
+    QString reason_;
+};
+
+}  // namespace quorvane
+
+Q_DECLARE_METATYPE(quorvane::FocusReport)

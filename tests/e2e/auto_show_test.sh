@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Show for Text Fields, in a private D-Bus session with the accessibility
+# bus: the keyboard waits in the notification area; a GTK entry taking the
+# focus brings it up within a second without taking the focus, and a click
+# on a key types into the entry; the focus moving to a button puts it back;
+# in a password entry, with word suggestions on, the strip offers no words.
+if [[ -z "${QUORVANE_E2E_IN_DBUS:-}" ]]; then
+    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
+    QUORVANE_E2E_IN_DBUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+
+PYTHON=/usr/bin/python3
+LAUNCHER=/usr/libexec/at-spi-bus-launcher
+[[ -x "$LAUNCHER" ]] || e2e_fail "the accessibility bus launcher is not installed (at-spi2-core)"
+"$PYTHON" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null \
+    || e2e_fail "GTK 3 for Python is not installed (python3-gi, gir1.2-gtk-3.0)"
+[[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
+
+STRIP_TWIPS=420
+SLOT_TWIPS=1752
+QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
+QUORVANE_KEY_INDEX[T]=19
+QUORVANE_KEY_INDEX[H]=7
+
+e2e_require_tool quorvane_xprobe
+# A failing step also shows what the keyboard and the GTK program said.
+eval "e2e_plain_fail() $(declare -f e2e_fail | tail -n +2)"
+e2e_fail() {
+    echo "--- keyboard ---" >&2; tail -n 40 "$E2E_TMP/quorvane.out" >&2 2>/dev/null
+    echo "--- text fields ---" >&2; tail -n 20 "$E2E_TMP/fields.txt" "$E2E_TMP/fields.out" >&2 2>/dev/null
+    e2e_plain_fail "$@"
+}
+e2e_start_x
+e2e_skip_startup_question
+printf '[quorvane/options]\nautoshow=1\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
+export XDG_DATA_HOME="$E2E_TMP/data"
+
+"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
+launcher_pid=$!
+e2e_track "$launcher_pid"
+# Asked before the launcher owns its name, D-Bus would start a second one,
+# and the two would race for the AT_SPI_BUS property applications read.
+a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come up"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
+    || e2e_fail "could not turn accessibility on"
+
+# The keyboard needs the session bus to find the accessibility bus; with no
+# StatusNotifier host on it, Qt still uses trayer's XEmbed area.
+session_bus=$DBUS_SESSION_BUS_ADDRESS
+e2e_start_tray
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
+e2e_wait_for_window '^panel$' >/dev/null
+e2e_start_quorvane
+window=$QUORVANE_WINDOW
+viewable() { e2e_window_viewable "$window"; }
+hidden() { ! viewable; }
+read -r kx ky kwidth kheight <<<"$(e2e_window_geometry "$window")"
+e2e_click_control Minimize
+e2e_wait_until "$E2E_TIMEOUT" hidden || e2e_fail "Minimize left the keyboard window on screen"
+sleep 1  # the watcher has long been listening; a late start would prove nothing here
+
+fields_log="$E2E_TMP/fields.txt"
+: >"$fields_log"
+"$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/text_fields_tool.py" "$fields_log" >"$E2E_TMP/fields.out" 2>&1 &
+fields_pid=$!
+e2e_track "$fields_pid"
+fields=$(e2e_wait_for_window '^Text fields$')
+# The entry goes where the keyboard will come back: the keyboard must move off it.
+xdotool windowmove --sync "$fields" $((kx + 40)) $((ky + 80)) >/dev/null 2>&1
+e2e_wait_for_settled_window "$fields"
+read -r fx fy fwidth _ <<<"$(e2e_window_geometry "$fields")"
+((fx < kx + kwidth && fy < ky + kheight)) || e2e_fail "the test could not put the entry under the keyboard"
+e2e_focus_window "$fields"
+last_focus() { grep '^focus ' "$fields_log" | tail -n 1 | cut -d' ' -f2; }
+focus_is() { [[ "$(last_focus)" == "$1" ]]; }
+e2e_wait_until "$E2E_TIMEOUT" focus_is button || e2e_fail "the program did not start on its button: $(last_focus)"
+sleep 1.5
+hidden || e2e_fail "the keyboard showed for a button"
+
+started=$(date +%s%N)
+xdotool key shift+Tab
+e2e_wait_until "$E2E_TIMEOUT" focus_is entry || e2e_fail "the entry did not take the focus: $(last_focus)"
+
+e2e_wait_until "$E2E_TIMEOUT" viewable || e2e_fail "the keyboard did not show for the entry"
+shown_after_ms=$((($(date +%s%N) - started) / 1000000))
+echo "the keyboard showed ${shown_after_ms} ms after Shift+Tab moved the focus into the entry"
+((shown_after_ms <= 3000)) || e2e_fail "the keyboard took ${shown_after_ms} ms to show for the entry"
+e2e_wait_for_settled_window "$window"
+e2e_expect_focus_on "$fields" "showing the keyboard for the entry"
+# The entry's top 40 px (the field) are not covered, and the keyboard is on the screen.
+read -r kx ky kwidth kheight <<<"$(e2e_window_geometry "$window")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+if ((kx < fx + fwidth && fx < kx + kwidth && ky < fy + 40 && fy < ky + kheight)); then
+    e2e_fail "the keyboard (${kwidth}x$kheight at $kx,$ky) covers the entry at $fx,$fy"
+fi
+((kx >= 0 && ky >= 0 && kx + kwidth <= screen_width && ky + kheight <= screen_height)) \
+    || e2e_fail "the keyboard moved partly off the screen: ${kwidth}x$kheight at $kx,$ky"
+focus_is entry || e2e_fail "the focus left the entry for $(last_focus)"
+
+last_text() { grep "^text $1 " "$fields_log" | tail -n 1 | cut -d' ' -f3-; }
+text_is() { [[ "$(last_text "$1")" == "$2" ]]; }
+# e2e_click_suggestion SLOT: clicks the middle of a strip button (1 is the left one).
+e2e_click_suggestion() {
+    local x y
+    x=$(e2e_px $(((2 * $1 - 1) * SLOT_TWIPS / 2)))
+    y=$(($(e2e_px $((STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
+    e2e_click_client "$x" "$y"
+}
+
+e2e_click_key T
+e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "a click on T typed '$(last_text entry)' into the entry"
+e2e_click_key H
+e2e_wait_until "$E2E_TIMEOUT" text_is entry th || e2e_fail "T, H typed '$(last_text entry)' into the entry"
+sleep 0.5  # the strip shows new suggestions within 100 ms; leave room on a busy machine
+e2e_click_suggestion 1
+entry_has_word() { [[ "$(last_text entry)" =~ ^th[a-z]+\ $ ]]; }
+e2e_wait_until "$E2E_TIMEOUT" entry_has_word \
+    || e2e_fail "in the entry the first suggestion typed '$(last_text entry)', expected a word starting 'th'"
+e2e_expect_focus_on "$fields" "typing into the entry"
+focus_is entry || e2e_fail "typing moved the focus to $(last_focus)"
+
+# Tab to the button: the keyboard goes back to the notification area after about a second.
+xdotool key Tab
+e2e_wait_until "$E2E_TIMEOUT" focus_is button || e2e_fail "Tab did not move the focus to the button"
+sleep 0.5
+viewable || e2e_fail "the keyboard went away at once; it should wait about a second"
+e2e_wait_until "$E2E_TIMEOUT" hidden || e2e_fail "the keyboard stayed on screen with the focus on a button"
+
+# Tab to the password entry: shown again; T, H and the strip's first slot type only "th".
+xdotool key Tab
+e2e_wait_until "$E2E_TIMEOUT" focus_is password || e2e_fail "Tab did not move the focus to the password entry"
+e2e_wait_until "$E2E_TIMEOUT" viewable || e2e_fail "the keyboard did not show for the password entry"
+e2e_wait_for_settled_window "$window"
+e2e_click_key T
+e2e_click_key H
+e2e_wait_until "$E2E_TIMEOUT" text_is password th || e2e_fail "T, H typed '$(last_text password)' into the password entry"
+sleep 0.8  # time for suggestions to show, were there any
+e2e_click_suggestion 1
+sleep 0.8
+text_is password th || e2e_fail "the strip offered a word in the password field: it now holds '$(last_text password)'"
+e2e_expect_focus_on "$fields" "typing into the password entry"
+import -window root "$E2E_TMP/auto-show.png" 2>/dev/null || true
+[[ -n "${QUORVANE_SCREENSHOT:-}" ]] && cp "$E2E_TMP/auto-show.png" "$QUORVANE_SCREENSHOT"
+# 4,000 focus changes at once, ending in the entry: the keyboard takes the
+# latest, stays up, and a click still types at once.
+kill -USR1 "$fields_pid"
+burst_done() { grep -q '^burst done' "$fields_log"; }
+e2e_wait_until 60 burst_done || e2e_fail "the GTK program did not finish its focus burst"
+focus_is entry || e2e_fail "the burst ended in $(last_focus), not the entry"
+e2e_wait_until "$E2E_TIMEOUT" viewable || e2e_fail "the keyboard is not up after the focus burst into the entry"
+started=$(date +%s%N)
+e2e_click_key T
+# GTK selects an entry's text as it takes the focus, so T replaces it.
+e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "after the burst T typed '$(last_text entry)' into the entry"
+echo "after the focus burst a click typed within $((($(date +%s%N) - started) / 1000000)) ms"
+sleep 2
+viewable || e2e_fail "the keyboard went away with the focus still in the entry"
+# The accessibility bus goes away: the keyboard stays, and keys still type.
+kill "$launcher_pid"
+e2e_wait_until "$E2E_TIMEOUT" eval '! a11y_bus_up' || e2e_fail "the accessibility bus did not go away"
+sleep 3  # the keyboard notices within 2 s
+e2e_quorvane_alive || e2e_fail "the program died with the accessibility bus"
+e2e_click_key H
+e2e_wait_until "$E2E_TIMEOUT" text_is entry th || e2e_fail "with the bus gone H typed '$(last_text entry)' into the entry"
+e2e_quorvane_alive || e2e_fail "the program died"
+[[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
+echo PASS
