@@ -206,7 +206,9 @@ void KeyboardWindow::buildParts() {
     look_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
     look_->load();
     // Shown for text fields, off them, and word suggestions kept out of password fields.
-    textFieldFollower_ = new TextFieldFollower(this, {[this] { restoreWithoutFocus(); }, [this] { minimize(); }},
+    textFieldFollower_ = new TextFieldFollower(this, {[this] { restoreWithoutFocus(); },
+                                                [this] { minimize(); },
+                                                [this] { return !(dock_ && dock_->isDocked()); }},
                                                services_.focusWatcher, services_.settings, this);
     textFieldFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
     textFieldFollower_->load();

@@ -119,6 +119,7 @@ void TextFieldFollower::goBack(WindowPlace to) {
 }
 
 void TextFieldFollower::moveOffField(const PixelRect& field) {
+    if (actions_.mayMove && !actions_.mayMove()) return;
     const QPoint centre(field.x + field.width / 2, field.y + field.height / 2);
     QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen) screen = window_->screen();

@@ -30,6 +30,8 @@ public:
         std::function<void()> restore;
         // Into the notification area (or minimised where there is none).
         std::function<void()> putAway;
+        // False while the window must stay where it is (docked at an edge).
+        std::function<bool()> mayMove;
     };
 
     // `watcher` may be null (no accessibility support at all): the item is then greyed out.
