@@ -43,6 +43,14 @@ double percentile(std::vector<double> values, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --database FILE measures another n-gram database, such as presage's own.
+    QString database = QStringLiteral(QUORVANE_WORD_MODEL);
+    if (argc >= 3 && std::string_view(argv[1]) == "--database") {
+        database = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
     const bool scanning = argc == 3 && std::string_view(argv[1]) == "--scanning";
     if (argc != 2 && !scanning) {
         std::cerr << "usage: " << argv[0] << " [--scanning] FILE   (UTF-8 text)\n";
@@ -59,6 +67,8 @@ int main(int argc, char** argv) {
 
     quorvane::PredictorOptions options;  // learning off, the English data
     options.modulePath = QStringLiteral(QUORVANE_PRESAGE_MODULE);
+    options.databasePath = database;
+    std::printf("word database: %s\n", database.toLocal8Bit().constData());
     const quorvane::PredictorLoad load = quorvane::loadWordPredictor(options);
     if (!load.predictor) {
         std::cerr << "no predictor: " << load.reason.toStdString() << "\n";
