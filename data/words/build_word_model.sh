@@ -5,8 +5,8 @@
 # presage's own English n-grams (libpresage-data), plus the 1-, 2- and 3-grams
 # of five Jane Austen novels (r-cran-janeaustenr, public domain; Persuasion is
 # left out so the benchmark can measure on it), plus every lower-case word of
-# SCOWL's "large" American list (wamerican-large) that neither source has, with
-# count 1, so that longer words can be completed.
+# SCOWL's "large" American list (wamerican-large), kept beside it as
+# OUTPUT.db.words, so that longer words can be completed.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUTPUT.db" >&2; exit 2; }
 output="$1"
@@ -24,7 +24,7 @@ for n in 1 2 3; do
 done
 
 # 2- and 3-grams the novels use once rarely come back and would only slow the
-# look-ups down; the word list below still offers every word on its own.
+# look-ups down; the word list still offers every word on its own.
 grep -E "^[a-z]+$" "$word_list" > "$work/words.txt"
 # Tables as presage makes them, but with case-blind words: presage looks words
 # up with LIKE 'prefix%', which SQLite answers from the index only then.
@@ -46,10 +46,9 @@ INSERT INTO _2_gram(word_1, word, count) SELECT word_1, word, count FROM novels.
 INSERT INTO _3_gram(word_2, word_1, word, count) SELECT word_2, word_1, word, count FROM novels._3_gram WHERE count > 1
   ON CONFLICT(word_2, word_1, word) DO UPDATE SET count = count + excluded.count;
 DETACH novels;
-CREATE TEMP TABLE word_list(word TEXT);
-.mode list
-.import $work/words.txt word_list
-INSERT OR IGNORE INTO _1_gram(word, count) SELECT word, 1 FROM word_list;
 VACUUM;
 SQL
 mv "$work/model.db" "$output"
+# Beside the model, not in it: presage would read the whole list for every
+# short prefix. The program offers these words once two letters are typed.
+mv "$work/words.txt" "$output.words"
