@@ -45,6 +45,8 @@ double percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
     bool scanning = false;
     quorvane::TypingOptions typing;
+    // --database FILE measures another n-gram database, such as presage's own.
+    QString database = QStringLiteral(QUORVANE_WORD_MODEL);
     int at = 1;
     for (; at < argc - 1; ++at) {
         const std::string_view flag = argv[at];
@@ -52,12 +54,15 @@ int main(int argc, char** argv) {
             scanning = true;
         } else if (flag == "--no-smart-punctuation") {
             typing.smartPunctuation = false;
+        } else if (flag == "--database" && at + 2 < argc) {
+            database = QString::fromLocal8Bit(argv[++at]);
         } else {
             break;
         }
     }
     if (at != argc - 1) {
-        std::cerr << "usage: " << argv[0] << " [--scanning] [--no-smart-punctuation] FILE   (UTF-8 text)\n";
+        std::cerr << "usage: " << argv[0]
+                  << " [--scanning] [--no-smart-punctuation] [--database FILE] FILE   (UTF-8 text)\n";
         return 2;
     }
     const char* path = argv[argc - 1];
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
 
     quorvane::PredictorOptions options;  // learning off, the English data
     options.modulePath = QStringLiteral(QUORVANE_PRESAGE_MODULE);
+    options.databasePath = database;
+    std::printf("word database: %s\n", database.toLocal8Bit().constData());
     const quorvane::PredictorLoad load = quorvane::loadWordPredictor(options);
     if (!load.predictor) {
         std::cerr << "no predictor: " << load.reason.toStdString() << "\n";

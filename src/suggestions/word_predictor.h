@@ -22,7 +22,7 @@ public:
 // How the presage module is set up; plain data, so it crosses the module's C
 // entry point unchanged.
 struct PresageSettings {
-    const char* databasePath = nullptr;   // presage's English n-gram data
+    const char* databasePath = nullptr;   // an English n-gram database in presage's form
     const char* userModelPath = nullptr;  // learned words; nullptr keeps learning off
 };
 

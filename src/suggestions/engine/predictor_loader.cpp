@@ -29,6 +29,20 @@ QStringList moduleCandidates() {
 
 }  // namespace
 
+QString wordModelPath() {
+    QStringList candidates;
+    if (QCoreApplication::instance()) {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        candidates << programDir.filePath(QLatin1String(kWordModelFileName))
+                   << programDir.filePath(QStringLiteral("../share/quorvane/") + QLatin1String(kWordModelFileName));
+    }
+    candidates << QStringLiteral(QUORVANE_DATA_INSTALL_DIR "/") + QLatin1String(kWordModelFileName);
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile()) return candidate;
+    }
+    return QString::fromLatin1(kEnglishDatabasePath);
+}
+
 QString presageModulePath() {
     const QStringList candidates = moduleCandidates();
     for (const QString& candidate : candidates) {
@@ -55,7 +69,8 @@ PredictorLoad loadWordPredictor(const PredictorOptions& options) {
         if (!prepareLearnedWordsFile(path, &load.reason)) return load;
         learnedPath = QFile::encodeName(path);
     }
-    const QByteArray databasePath = QFile::encodeName(options.databasePath);
+    const QByteArray databasePath =
+        QFile::encodeName(options.databasePath.isEmpty() ? wordModelPath() : options.databasePath);
     const PresageSettings settings{databasePath.constData(),
                                    options.learning ? learnedPath.constData() : nullptr};
     std::array<char, 512> reason{};

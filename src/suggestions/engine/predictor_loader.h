@@ -9,12 +9,14 @@
 
 namespace quorvane {
 
-// Where libpresage-data puts the English n-gram data.
+// Where libpresage-data puts the English n-gram data: used when our own
+// model (built from it, see data/words/) is missing.
 inline constexpr const char* kEnglishDatabasePath = "/usr/share/presage/database_en.db";
+inline constexpr const char* kWordModelFileName = "quorvane_words_en.db";
 
 struct PredictorOptions {
-    bool learning = false;                                           // "Learn New Words"
-    QString databasePath = QString::fromLatin1(kEnglishDatabasePath);
+    bool learning = false;  // "Learn New Words"
+    QString databasePath;   // empty: wordModelPath()
     QString learnedWordsPath;  // empty: learnedWordsPath()
     QString modulePath;        // empty: presageModulePath()
 };
@@ -27,6 +29,10 @@ struct PredictorLoad {
 // The presage module next to the program, or where it is installed; the
 // installed path when none is found.
 QString presageModulePath();
+
+// Our English model next to the program or where it is installed; presage's
+// own English data when neither exists.
+QString wordModelPath();
 
 // Never throws; on any failure `predictor` is empty and `reason` says why.
 PredictorLoad loadWordPredictor(const PredictorOptions& options = {});

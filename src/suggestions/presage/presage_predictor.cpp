@@ -4,7 +4,9 @@
 #include <presage.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -161,10 +163,53 @@ private:
     std::string past_;
 };
 
+// Long words presage's tables lack, one a line, sorted: kept outside presage
+// because presage reads every word of its table for a short prefix, so a big
+// table slows every prediction down.
+class WordList {
+public:
+    explicit WordList(const std::string& path) {
+        std::ifstream file(path);
+        for (std::string word; std::getline(file, word);) {
+            if (!word.empty()) words_.push_back(std::move(word));
+        }
+        std::ranges::sort(words_);
+    }
+
+    // Words that start with `prefix` (lower case), shortest first, none of `taken`.
+    void fill(std::string_view prefix, std::size_t count, std::vector<std::string>& words) const {
+        if (prefix.size() < kShortestPrefix || words.size() >= count) return;
+        std::vector<std::string_view> matches;
+        for (auto it = std::ranges::lower_bound(words_, prefix); it != words_.end() && it->starts_with(prefix); ++it) {
+            matches.emplace_back(*it);
+        }
+        std::ranges::stable_sort(matches, {}, &std::string_view::size);
+        for (const std::string_view match : matches) {
+            if (words.size() >= count) break;
+            if (match.size() > prefix.size() && std::ranges::find(words, match) == words.end()) {
+                words.emplace_back(match);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kShortestPrefix = 2;
+    std::vector<std::string> words_;
+};
+
+// The word being typed at the end of `context`, in lower case.
+std::string typedPrefix(std::string_view context) {
+    std::size_t start = context.size();
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(context[start - 1]))) --start;
+    std::string prefix(context.substr(start));
+    for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return prefix;
+}
+
 class PresagePredictor final : public WordPredictor {
 public:
-    explicit PresagePredictor(const std::string& configPath)
-        : presage_(std::make_unique<Presage>(&callback_, configPath)) {}
+    PresagePredictor(const std::string& configPath, const std::string& wordListPath)
+        : presage_(std::make_unique<Presage>(&callback_, configPath)), wordList_(wordListPath) {}
 
     std::vector<std::string> predict(std::string_view context, std::size_t count) override {
         try {
@@ -181,12 +226,15 @@ public:
             suggestions_ = count;
         }
         callback_.setPast(context);
-        return presage_->predict();
+        std::vector<std::string> words = presage_->predict();
+        wordList_.fill(typedPrefix(context), count, words);
+        return words;
     }
 
 private:
     ContextCallback callback_;
     std::unique_ptr<Presage> presage_;
+    WordList wordList_;
     std::size_t suggestions_ = 5;
 };
 
@@ -219,7 +267,8 @@ extern "C" __attribute__((visibility("default"))) quorvane::WordPredictor* quorv
             writeReason(reason, reasonSize, "The prediction engine's settings could not be written.");
             return nullptr;
         }
-        auto predictor = std::make_unique<PresagePredictor>(config.path());
+        // A missing word list only means fewer long words.
+        auto predictor = std::make_unique<PresagePredictor>(config.path(), std::string(settings->databasePath) + ".words");
         predictor->predictOrThrow("", 5);
         return predictor.release();  // the loader owns it from here
     } catch (const std::exception& error) {
