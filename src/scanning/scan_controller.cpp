@@ -56,6 +56,7 @@ ScanController::ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, L
         scheduleMove();
     });
     connect(layoutPanel_.moveableOption(), &QRadioButton::toggled, this, [this] { updateState(); });
+    connect(&keyPad_, &KeyPad::extraKeysChanged, this, &ScanController::extraKeysChanged);
     window_->installEventFilter(this);
     setSwitchKeys(makeX11SwitchKeys());
     updateState();
@@ -222,6 +223,15 @@ void ScanController::leadingRowChanged() {
     scheduleMove();
 }
 
+void ScanController::extraKeysChanged() {
+    // At once, unlike keys moved or hidden by hand: the layout changes
+    // under a scan the user cannot pause, and a key that went must not stay
+    // a target. Paused or stopped, the rows are taken when scanning resumes.
+    if (!machine_.isActive()) return;
+    machine_.updateRows(currentRows());
+    scheduleMove();
+}
+
 void ScanController::choose(KeyIndex target) {
     if (!isLeadingTarget(target)) {
         // Exactly what a click on the key does.
@@ -249,6 +259,12 @@ ScanRows ScanController::currentRows() const {
         if (!key || !*key) continue;
         keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
                         key->isVisible()});
+    }
+    // The layout's extra keys, while shown, join the rows they sit in.
+    for (std::size_t position = 0; position < kExtraKeyCount; ++position) {
+        const PlacedWidget& key = keyPad_.extraControl(position);
+        keys.push_back({extraLayoutKeys()[position].key.index, key.left(), key.top(), key.width(), key.height(),
+                        key.isVisible()});
     }
     return withLeadingRow(slotsFilled, groupIntoRows(keys));
 }

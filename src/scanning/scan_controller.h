@@ -95,6 +95,8 @@ private:
     void setOutlined(KeyIndex target, bool outlined);
     QWidget* targetWidget(KeyIndex target) const;
     bool atPassStart() const;
+    // A layout's extra key appeared or went: the scan takes it at once, keeping its place.
+    void extraKeysChanged();
     void scheduleMove();
     void syncMenus();
 

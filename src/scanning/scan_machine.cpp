@@ -33,6 +33,45 @@ void ScanMachine::setRows(ScanRows rows) {
     restart();
 }
 
+void ScanMachine::updateRows(ScanRows rows) {
+    std::erase_if(rows, [](const auto& row) { return row.empty(); });
+    if (rows == rows_) return;
+    const ScanHighlight before = highlight_;
+    const std::vector<KeyIndex> rowBefore = before.row >= 0 ? rows_[before.row] : std::vector<KeyIndex>{};
+    rows_ = std::move(rows);
+    if (!isActive() || before.level == ScanLevel::None) {
+        restart();
+        return;
+    }
+    // A highlight that stays on its key or row keeps the rest of its
+    // interval; one that had to move gets a full one.
+    const std::chrono::milliseconds lastMove = lastMove_;
+    if (before.level == ScanLevel::Key) {
+        if (const auto at = find(before.keys.front())) {
+            show(ScanLevel::Key, at->first, at->second);
+            lastMove_ = lastMove;
+            return;
+        }
+    }
+    for (const KeyIndex key : rowBefore) {
+        if (const auto at = find(key)) {
+            show(ScanLevel::Row, at->first, -1);
+            if (before.level == ScanLevel::Row) lastMove_ = lastMove;
+            return;
+        }
+    }
+    restart();
+}
+
+std::optional<std::pair<int, int>> ScanMachine::find(KeyIndex target) const {
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const auto key = std::ranges::find(rows_[row], target);
+        if (key != rows_[row].end())
+            return std::pair{static_cast<int>(row), static_cast<int>(key - rows_[row].begin())};
+    }
+    return std::nullopt;
+}
+
 void ScanMachine::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

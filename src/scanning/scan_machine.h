@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "keyboard/key_table.h"
@@ -55,7 +56,15 @@ public:
 
     void setMode(ScanMode mode);
     void setInterval(std::chrono::milliseconds interval);
+    // New rows start again at the first row (unless they are the same).
     void setRows(ScanRows rows);
+    // New rows in the middle of a pass, keeping the user's place: the
+    // highlighted key stays highlighted wherever it is now, a highlighted
+    // row through the first of its keys still there. When the highlighted
+    // key itself went, its row is highlighted, as after a pass through it
+    // with nothing chosen; when nothing of the highlighted row is left,
+    // scanning starts again at the first row.
+    void updateRows(ScanRows rows);
     void setPaused(bool paused);
 
     void select();
@@ -72,6 +81,8 @@ public:
 
 private:
     void restart();
+    // Where a target is in the rows: row and position.
+    std::optional<std::pair<int, int>> find(KeyIndex target) const;
     void advance();
     void show(ScanLevel level, int row, int key);
 

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "keyboard/key_table.h"
+#include "keyboard/layout_keys.h"
 #include "scanning/scan_rows.h"
 
 namespace quorvane {
 
-// Scan targets past every key's index stand for the leading row's slots:
-// slot n is kFirstLeadingTarget + n.
-inline constexpr KeyIndex kFirstLeadingTarget = kHighestKeyIndex + 1;
+// Scan targets past every key's index, the layout's extra keys included,
+// stand for the leading row's slots: slot n is kFirstLeadingTarget + n.
+inline constexpr KeyIndex kFirstLeadingTarget = kLastExtraKeyIndex + 1;
+static_assert(kFirstLeadingTarget > kHighestKeyIndex);
 
 inline bool isLeadingTarget(KeyIndex target) { return target >= kFirstLeadingTarget; }
 inline int leadingSlot(KeyIndex target) { return target - kFirstLeadingTarget; }

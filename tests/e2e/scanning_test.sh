@@ -4,7 +4,8 @@
 # scanning stored, F12 (select) and F11 (next) choose keys whose keystrokes
 # arrive in the terminal while the switch keys themselves never do; turned
 # off from the Options menu, or the keyboard hidden in the notification area,
-# F11 and F12 belong to the terminal again.
+# F11 and F12 belong to the terminal again. On German the ISO key is scanned
+# in its row and types "<".
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 e2e_require_tool quorvane_switch_keys_tool
@@ -55,6 +56,18 @@ e2e_expect_focus_on "$terminal" "after choosing Esc by scanning"
 # Next row, select it, select its first key: the backquote.
 xdotool key F11 F12 F12
 expect_typed '`' "F11 F12 F12"
+# On German the ISO key shows left of the left SHT, so it is the first key of
+# the fifth row; back on US it is gone and that row starts at SHT again.
+command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed (x11-xkb-utils)"
+setxkbmap de || e2e_fail "setxkbmap de failed"
+sleep 0.5
+xdotool key F11 F11 F11 F11 F12 F12
+expect_typed "<" "the ISO key chosen by scanning on de"
+setxkbmap us || e2e_fail "setxkbmap us failed"
+sleep 0.5
+# SHT (armed, nothing typed yet), then the first key of the second row.
+xdotool key F11 F11 F11 F11 F12 F12 F11 F12 F12
+expect_typed "~" "SHT chosen by scanning on us, then the backquote key"
 # A row entered and left with no choice types nothing; the scan is back at the first row after a pass.
 xdotool key F12 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11
 expect_typed "" "a pass through the first row"

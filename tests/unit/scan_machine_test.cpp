@@ -187,5 +187,59 @@ TEST(ScanMachine, AChoiceThatChangesTheRowsLeavesAConsistentHighlight) {
     EXPECT_EQ(f.chosen, (std::vector<KeyIndex>{1, 2}));
 }
 
+TEST(ScanMachine, RowsUpdatedMidPassKeepThePlace) {
+    const ScanRows withSeven{{1, 2, 3}, {7, 4, 5}, {6}};
+    const struct {
+        const char* what;
+        const char* presses;
+        ScanRows rows;
+        ScanHighlight after;
+        const char* then;  // presses after the update, and what they choose
+        std::vector<KeyIndex> chosen;
+    } cases[] = {
+        {"a key joins the highlighted key's row", "NSN", withSeven, {ScanLevel::Key, 1, 2, {5}}, "NSS", {7}},
+        {"a highlighted row takes its new key", "N", withSeven, {ScanLevel::Row, 1, -1, {7, 4, 5}}, "SS", {7}},
+        {"the highlighted key went: its row", "NSN", {{1, 2, 3}, {4}, {6}}, {ScanLevel::Row, 1, -1, {4}}, "SS", {4}},
+        {"a key before it went", "SN", {{2, 3}, {4, 5}, {6}}, {ScanLevel::Key, 0, 0, {2}}, "S", {2}},
+        {"a key went from another row", "NS", {{1, 3}, {4, 5}, {6}}, {ScanLevel::Key, 1, 0, {4}}, "NS", {5}},
+        {"a row came before it", "NN", {{7}, {1, 2, 3}, {4, 5}, {6}}, {ScanLevel::Row, 3, -1, {6}}, "NSS", {7}},
+        {"the highlighted row went", "NN", {{1, 2, 3}, {4, 5}}, {ScanLevel::Row, 0, -1, {1, 2, 3}}, "SS", {1}},
+        {"the highlighted key's whole row went", "NNS", {{1, 2, 3}, {4, 5}}, {ScanLevel::Row, 0, -1, {1, 2, 3}}, "NSS", {4}},
+    };
+    for (const auto& c : cases) {
+        Fixture f(ScanMode::Step);
+        f.run(c.presses);
+        f.machine.updateRows(c.rows);
+        EXPECT_EQ(f.machine.highlight(), c.after) << c.what;
+        f.run(c.then);
+        EXPECT_EQ(f.chosen, c.chosen) << c.what;
+    }
+}
+
+TEST(ScanMachine, RowsUpdatedMidPassKeepTheIntervalOfAHighlightThatStays) {
+    const struct {
+        const char* what;
+        ScanRows rows;
+        milliseconds wait;
+    } cases[] = {
+        {"the key stays", {{1, 2, 3}, {7, 4, 5}, {6}}, 500ms},
+        {"the key went", {{1, 2, 3}, {5}, {6}}, 1000ms},
+        {"the same rows", kRows, 500ms},
+    };
+    for (const auto& c : cases) {
+        Fixture f(ScanMode::Automatic);
+        f.run("T1000ST500");
+        f.machine.updateRows(c.rows);
+        EXPECT_EQ(f.machine.timeUntilNextMove(), c.wait) << c.what;
+    }
+    // Without a highlight (paused) new rows are simply taken.
+    Fixture paused(ScanMode::Step);
+    paused.machine.setPaused(true);
+    paused.machine.updateRows({{7}});
+    EXPECT_EQ(paused.machine.highlight().level, ScanLevel::None);
+    paused.machine.setPaused(false);
+    EXPECT_EQ(paused.machine.highlight(), (ScanHighlight{ScanLevel::Row, 0, -1, {7}}));
+}
+
 }  // namespace
 }  // namespace quorvane

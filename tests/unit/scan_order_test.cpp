@@ -59,6 +59,7 @@ TEST(ScanOrder, AWordIsChosenWithTwoPressesAndTheNextPassStartsAtTheStrip) {
 
 TEST(ScanOrder, LeadingTargetsNeverCollideWithKeys) {
     EXPECT_FALSE(isLeadingTarget(kHighestKeyIndex));
+    for (KeyIndex extra = kFirstExtraKeyIndex; extra <= kLastExtraKeyIndex; ++extra) EXPECT_FALSE(isLeadingTarget(extra));
     EXPECT_TRUE(isLeadingTarget(slot(0)));
     EXPECT_EQ(leadingSlot(slot(4)), 4);
 }

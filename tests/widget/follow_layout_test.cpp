@@ -6,6 +6,7 @@
 
 #include "access/access_controller.h"
 #include "doubles.h"
+#include "extra_key_layouts.h"
 #include "keyboard/key_button.h"
 #include "manual_time_source.h"
 #include "keyboard/layout_keys.h"
@@ -17,6 +18,8 @@ namespace quorvane {
 namespace {
 
 using testing::FakeKeyboardLayout;
+using testing::kGermanWithExtras;
+using testing::kUsWithExtras;
 using testing::Rig;
 using Table = FakeKeyboardLayout::Table;
 
@@ -162,21 +165,6 @@ TEST(FollowLayout, SwitchedOffTheKeysAreTheKeyTablesAndTheChoiceIsStored) {
     EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{y}"}));
 }
 
-// The keys a US keyboard has for the extra keys' symbols, and the extra
-// keys' own physical keys, on a pc105 keyboard.
-const Table kUsWithExtras{
-    {"AB08", {',', '<'}}, {"AB09", {'.', '>'}}, {"BKSL", {'\\', '|'}}, {"AC10", {';', ':'}}, {"AC11", {'\'', '"'}},
-    {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}}, {"AD01", {'q', 'Q'}},
-};
-const Table kGermanWithExtras{
-    {"AB08", {',', ';', XKB_KEY_periodcentered, XKB_KEY_multiply}},
-    {"AB09", {'.', ':', XKB_KEY_periodcentered, XKB_KEY_division}},
-    {"BKSL", {'#', '\'', XKB_KEY_rightsinglequotemark, XKB_KEY_dead_breve}},
-    {"AC10", {XKB_KEY_odiaeresis, XKB_KEY_Odiaeresis, XKB_KEY_dead_doubleacute, XKB_KEY_dead_belowdot}},
-    {"AC11", {XKB_KEY_adiaeresis, XKB_KEY_Adiaeresis, XKB_KEY_dead_circumflex, XKB_KEY_dead_caron}},
-    {"LSGT", {'<', '>', '|', XKB_KEY_dead_belowmacron}},
-    {"AD01", {'q', 'Q', '@', XKB_KEY_Greek_OMEGA}},
-};
 const Table kFrenchWithExtras{
     {"AB08", {';', '.'}}, {"AB09", {':', '/'}},
     {"AC10", {'m', 'M', XKB_KEY_mu, XKB_KEY_masculine}},

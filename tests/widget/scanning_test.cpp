@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "doubles.h"
+#include "extra_key_layouts.h"
 #include "fixed_predictor.h"
 #include "keyboard/key_button.h"
+#include "keyboard/layout_keys.h"
+#include "language/layout_follower.h"
 #include "platform/switch_keys.h"
 #include "scanning/scan_controller.h"
 #include "scanning/scan_order.h"
@@ -60,10 +63,12 @@ public:
 using testing::FixedPredictor;
 
 // A loaded window whose scanning switches are a FakeSwitchKeys; with
-// `words`, word suggestions on, offering those.
+// `words`, word suggestions on, offering those; with `layout`, following it.
 struct ScanRig : Rig {
     explicit ScanRig(std::string_view scanning = "0", std::string_view interval = "",
-                     std::optional<std::vector<std::string>> words = std::nullopt) {
+                     std::optional<std::vector<std::string>> words = std::nullopt,
+                     std::shared_ptr<KeyboardLayout> layout = nullptr) {
+        keyboardLayout = std::move(layout);
         settings.write("Quorvane", "Options", "Scanning", scanning);
         if (!interval.empty()) settings.write("Quorvane", "Options", "ScanInterval", interval);
         if (words) settings.write("Quorvane", "Options", "WordSuggestions", "1");
@@ -85,8 +90,8 @@ struct ScanRig : Rig {
     // Showing and hiding take effect once the window's events have run.
     static void settle() { QTest::qWait(20); }
 
-    // Walks the scan to a key with the switches and chooses it.
-    void choose(KeyIndex index) {
+    // Walks the scan to a key with the switches, highlighting it.
+    void highlight(KeyIndex index) {
         auto has = [index](const ScanHighlight& h) {
             return std::find(h.keys.begin(), h.keys.end(), index) != h.keys.end();
         };
@@ -95,7 +100,34 @@ struct ScanRig : Rig {
         switches->select();
         for (int i = 0; i < 30 && scan().highlight().keys != std::vector<KeyIndex>{index}; ++i) switches->next();
         ASSERT_EQ(scan().highlight().keys, std::vector<KeyIndex>{index});
+    }
+    // ... and chooses it.
+    void choose(KeyIndex index) {
+        highlight(index);
         switches->select();
+    }
+    // One pass with the "next" switch from the first row: each row's targets.
+    ScanRows rows() {
+        ScanRows seen;
+        EXPECT_EQ(scan().highlight().row, 0);
+        do {
+            seen.push_back(scan().highlight().keys);
+            switches->next();
+        } while (scan().highlight().row != 0 && seen.size() < 30);
+        return seen;
+    }
+    // One pass from the first row into every row and through all its keys,
+    // choosing none: every target highlighted on its own.
+    std::vector<KeyIndex> everyTarget() {
+        std::vector<KeyIndex> seen;
+        EXPECT_EQ(scan().highlight().row, 0);
+        do {
+            switches->select();
+            for (; scan().highlight().level == ScanLevel::Key && seen.size() < 300; switches->next())
+                seen.push_back(scan().highlight().keys.front());
+            switches->next();
+        } while (scan().highlight().row != 0 && seen.size() < 300);
+        return seen;
     }
 
     std::unique_ptr<KeyboardWindow> form;
@@ -365,6 +397,89 @@ TEST(Scanning, TheStripIsTheFirstRowItsWordsAreChosenAsClicksAndTheNextPassStart
     strip.setWords({});
     EXPECT_NE(r.scan().highlight().keys, stripRow);
     EXPECT_FALSE(strip.button(0)->isScanHighlighted());
+}
+
+constexpr KeyIndex kOe = kFirstExtraKeyIndex;         // AC10
+constexpr KeyIndex kAe = kFirstExtraKeyIndex + 1;     // AC11
+constexpr KeyIndex kIsoKey = kFirstExtraKeyIndex + 2; // LSGT
+constexpr KeyIndex kLeftShift = 44;
+constexpr KeyIndex kLeftCtrl = 50;
+
+bool holdsExtraKey(const std::vector<KeyIndex>& targets) { return std::ranges::any_of(targets, isExtraKey); }
+
+std::shared_ptr<testing::FakeKeyboardLayout> usThenGerman() {
+    return std::make_shared<testing::FakeKeyboardLayout>(
+        std::vector<testing::FakeKeyboardLayout::Table>{testing::kUsWithExtras, testing::kGermanWithExtras});
+}
+
+TEST(Scanning, ALayoutsExtraKeysAreScannedInTheRowsTheySitInAndTypeAsClicksDo) {
+    ScanRig plain("2");
+    const auto layout = usThenGerman();
+    ScanRig r("2", "", std::nullopt, layout);
+    const ScanRows us = r.rows();
+    EXPECT_EQ(us, plain.rows()) << "on US no extra key shows, and the rows are the key table's as ever";
+
+    layout->switchGroup(1);
+    // The ISO key left of the left SHT, Ö and Ä left of the left CTR.
+    ScanRows expected = us;
+    for (auto& row : expected) {
+        if (const auto shift = std::ranges::find(row, kLeftShift); shift != row.end()) row.insert(shift, kIsoKey);
+        if (const auto ctrl = std::ranges::find(row, kLeftCtrl); ctrl != row.end()) row.insert(ctrl, {kOe, kAe});
+    }
+    EXPECT_EQ(r.rows(), expected);
+
+    Rig clicked;
+    clicked.keyboardLayout = std::make_shared<testing::FakeKeyboardLayout>(
+        std::vector<testing::FakeKeyboardLayout::Table>{testing::kGermanWithExtras});
+    auto reference = clicked.loaded();
+    for (const KeyIndex index : {kLeftShift, kOe, kAe, kIsoKey}) {
+        r.choose(index);
+        QTest::mouseClick(reference->keyPad().button(index), Qt::LeftButton);
+    }
+    EXPECT_EQ(r.sender.sent, clicked.sender.sent);
+    EXPECT_EQ(r.sender.sent, (std::vector<std::string>{"+{<AC10>}", "{<AC11>}", "{<LSGT>}"}));
+}
+
+TEST(Scanning, ExtraKeysComingAndGoingMidScanKeepThePlaceAndLeaveNoTarget) {
+    const struct {
+        const char* how;
+        void (*goes)(KeyboardWindow& form, testing::FakeKeyboardLayout& layout);
+    } ways[] = {
+        {"back to US", [](KeyboardWindow&, testing::FakeKeyboardLayout& layout) { layout.switchGroup(0); }},
+        {"the option off", [](KeyboardWindow& form, testing::FakeKeyboardLayout&) { form.layoutFollower().setOn(false); }},
+    };
+    for (const auto& way : ways) {
+        const auto layout = usThenGerman();
+        ScanRig r("2", "", std::nullopt, layout);
+        // They come while the scan is on the left CTR: it stays there, and the
+        // row entered again starts at Ö.
+        r.highlight(kLeftCtrl);
+        layout->switchGroup(1);
+        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftCtrl}) << way.how;
+        while (r.scan().highlight().level == ScanLevel::Key) r.switches->next();
+        r.switches->select();
+        EXPECT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kOe}) << way.how;
+        r.switches->next();
+        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kAe}) << way.how;
+        EXPECT_TRUE(r.form->keyPad().button(kAe)->isScanHighlighted());
+
+        // Ä goes while highlighted: its row is highlighted instead, without it.
+        way.goes(*r.form, *layout);
+        EXPECT_EQ(r.scan().highlight().level, ScanLevel::Row) << way.how;
+        EXPECT_EQ(r.scan().highlight().keys.front(), kLeftCtrl) << way.how;
+        EXPECT_FALSE(holdsExtraKey(r.scan().outlinedKeys())) << way.how;
+        EXPECT_FALSE(r.form->keyPad().button(kAe)->isScanHighlighted()) << way.how;
+        r.switches->select();
+        EXPECT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftCtrl}) << way.how;
+
+        // From then on no pass stops on an extra key, and nothing typed one.
+        while (r.scan().highlight().level == ScanLevel::Key) r.switches->next();
+        for (int i = 0; i < 10 && r.scan().highlight().row != 0; ++i) r.switches->next();
+        const std::vector<KeyIndex> targets = r.everyTarget();
+        EXPECT_GT(targets.size(), 80u) << way.how;
+        EXPECT_FALSE(holdsExtraKey(targets)) << way.how;
+        EXPECT_TRUE(r.sender.sent.empty()) << way.how;
+    }
 }
 
 }  // namespace
