@@ -76,10 +76,9 @@ e2e_quorvane_alive || e2e_fail "the program died"
 
 # choose_scanning DOWNS: picks the item DOWNS places below "Off" in
 # Options > Scanning. File opens with a click, then the keyboard walks the
-# menus (Qt gives an open menu the keyboard).
-# The three panel items, the three word-suggestion items, then Hover to
-# Type, Hover Delay, Repeat Held Keys, Zoom and Follow Keyboard Layout.
-QUORVANE_OPTIONS_ABOVE_SCANNING=11
+# menus (Qt gives an open menu the keyboard). Counted from the menu's end,
+# which Up from its first item wraps round to: Set Defaults, Scan Speed,
+# Scanning (separators are skipped), whatever items other options add above.
 choose_scanning() {
     local ox oy
     read -r ox oy <<<"$(e2e_client_origin)"
@@ -87,8 +86,7 @@ choose_scanning() {
     sleep 0.3
     xdotool key Right  # Options, its first item active
     sleep 0.2
-    # Down over every Options item above "Scanning" (separators are skipped).
-    for ((i = 0; i < QUORVANE_OPTIONS_ABOVE_SCANNING; i++)); do xdotool key Down; done
+    xdotool key Up Up Up
     xdotool key Right  # Scanning, "Off" active
     sleep 0.2
     for ((i = 0; i < $1; i++)); do xdotool key Down; done
