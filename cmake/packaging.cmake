@@ -65,8 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Optional, so recommended: the word-suggestion data is used only when that
 # option is switched on, and the controls' Arial-metric face only keeps
 # captions at their designed width; the accessibility bus (at-spi2-core) only
-# serves Show for Text Fields and password fields. apt installs
+# serves Show for Text Fields and password fields; the English dictionary only
+# gives the corrections of mis-clicks their spellings. apt installs
 # recommendations by default.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpresage-data, fonts-liberation2, at-spi2-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpresage-data, hunspell-en-us, fonts-liberation2, at-spi2-core")
 
 include(CPack)

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "suggestions/completion.h"
+#include "suggestions/engine/hunspell_spell_checker.h"
 #include "suggestions/engine/predictor_loader.h"
 #include "suggestions/keystroke_savings.h"
 #include "switch_presses.h"
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
             scanning = true;
         } else if (flag == "--no-smart-punctuation") {
             typing.smartPunctuation = false;
+        } else if (flag == "--typos" && at + 2 < argc) {
+            typing.slipRate = std::strtod(argv[++at], nullptr);
+            if (!(typing.slipRate >= 0 && typing.slipRate <= 1)) {
+                std::cerr << "--typos takes a rate from 0 to 1\n";
+                return 2;
+            }
         } else if (flag == "--database" && at + 2 < argc) {
             database = QString::fromLocal8Bit(argv[++at]);
         } else {
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
     }
     if (at != argc - 1) {
         std::cerr << "usage: " << argv[0]
-                  << " [--scanning] [--no-smart-punctuation] [--database FILE] FILE   (UTF-8 text)\n";
+                  << " [--scanning] [--no-smart-punctuation] [--typos RATE] [--database FILE] FILE   (UTF-8 text)\n";
         return 2;
     }
     const char* path = argv[argc - 1];
@@ -84,6 +93,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     TimedPredictor predictor(*load.predictor);
+    // The window's corrections take hunspell's spellings when the dictionary is there.
+    const std::unique_ptr<quorvane::SpellChecker> spellChecker = quorvane::loadHunspellSpellChecker();
+    typing.spellChecker = spellChecker.get();
+    std::printf("spell checker: %s\n", spellChecker ? quorvane::kEnglishDictionaryDic : "none (no dictionary)");
     if (scanning) {
         // A switch is a key of a real keyboard: pressed after a pick, it
         // keeps the window from taking the pick's space for a mark.
@@ -112,6 +125,12 @@ int main(int argc, char** argv) {
     std::printf("suggestions shown: %zu\n", quorvane::kSuggestionCount);
     std::printf("smart punctuation: %s (clause marks that took a pick's space: %lld)\n",
                 typing.smartPunctuation ? "on" : "off", static_cast<long long>(count.clauseMarksAfterPicks));
+    if (typing.slipRate > 0) {
+        std::printf("mis-clicks: a letter hits a neighbouring key at rate %.3f (seed %u): %lld slips; noticed at\n"
+                    "  the word's end, Backspace to the first slip and type the rest again, unless a pick fixes it\n",
+                    typing.slipRate, typing.slipSeed, static_cast<long long>(count.slips));
+        std::printf("corrections picked: %lld\n", static_cast<long long>(count.correctionPicks));
+    }
     std::printf("clicks without suggestions: %lld\n", static_cast<long long>(count.withoutSuggestions));
     std::printf("clicks with suggestions: %lld (%lld picks)\n", static_cast<long long>(count.withSuggestions),
                 static_cast<long long>(count.picks));

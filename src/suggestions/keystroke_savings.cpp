@@ -2,12 +2,15 @@
 #include "suggestions/keystroke_savings.h"
 
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
 #include "suggestions/clause_mark_rule.h"
 #include "suggestions/completion.h"
+#include "suggestions/strip_words.h"
 #include "suggestions/typing_context.h"
+#include "suggestions/typo_corrections.h"
 
 namespace quorvane {
 namespace {
@@ -66,6 +69,7 @@ private:
 struct Pick {
     std::size_t slot;
     std::string keys;  // what the pick sends
+    bool correction;   // it replaces the typed part
 };
 
 // Whether the strip shows `word` itself; which slot, and what the pick sends,
@@ -73,12 +77,37 @@ struct Pick {
 std::optional<Pick> pickFor(std::string_view word, std::string_view typed, const std::vector<std::string>& shown) {
     for (std::size_t slot = 0; slot < shown.size(); ++slot) {
         if (shown[slot] != word) continue;
-        const auto text = completionText(typed, shown[slot], false);
-        const auto keys = text ? keySequenceFor(*text) : std::nullopt;
-        if (keys) return Pick{slot, *keys};
+        if (const auto keys = pickKeys(typed, shown[slot], false))
+            return Pick{slot, *keys, !completionText(typed, shown[slot], false).has_value()};
     }
     return std::nullopt;
 }
+
+// Hits a key next to each letter with the given chance: what a person who
+// sometimes slips clicks for `word`.
+class Slips {
+public:
+    Slips(double rate, unsigned seed) : rate_(rate), random_(seed) {}
+
+    std::string hit(std::string_view word) {
+        std::string clicked(word);
+        if (rate_ <= 0) return clicked;
+        for (char& c : clicked) {
+            const std::string_view neighbours = neighbourKeys(c);
+            // Drawn for every character, so one slip does not shift the others.
+            const double draw = std::generate_canonical<double, 32>(random_);
+            const std::size_t which = random_();
+            if (neighbours.empty() || draw >= rate_) continue;
+            const char next = neighbours[which % neighbours.size()];
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(next - 'a' + 'A') : next;
+        }
+        return clicked;
+    }
+
+private:
+    double rate_;
+    std::mt19937 random_;
+};
 
 }  // namespace
 
@@ -102,9 +131,10 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
     bool addedSpace = false;  // the last character typed is a space the keyboard added
     // What the window's strip shows now, as the window asks for it.
     const auto stripNow = [&] {
-        return pickableSuggestions(context.partialWord(), predictor.predict(context.text(), kSuggestionCount),
-                                   kSuggestionCount, context.isAtSentenceStart());
+        return stripWords({context.text(), std::string(context.partialWord()), context.isAtSentenceStart(), false},
+                          predictor, options.spellChecker);
     };
+    Slips slips(options.slipRate, options.slipSeed);
     const auto shownNow = [&] { return cost.dependsOnStrip() ? stripNow().size() : std::size_t{0}; };
     // One character typed, without the strip and with it. With it, the
     // context takes the keys a click on that character sends, as in the window.
@@ -163,31 +193,53 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
         }
         case TokenKind::Word: {
             ++count.words;
-            for (std::size_t at = 0; at < token->text.size(); at += characterLength(token->text, at))
-                without(token->text.substr(at, characterLength(token->text, at)));
+            const std::string_view word = token->text;
+            const std::string clicked = slips.hit(word);
+            std::size_t firstSlip = 0;
+            while (firstSlip < word.size() && clicked[firstSlip] == word[firstSlip]) ++firstSlip;
+            for (std::size_t at = 0; at < word.size(); ++at) count.slips += clicked[at] != word[at];
+            const auto characters = [](std::string_view text, std::size_t from) {
+                std::vector<std::string_view> all;
+                for (std::size_t at = from; at < text.size(); at += characterLength(text, at))
+                    all.push_back(text.substr(at, characterLength(text, at)));
+                return all;
+            };
+            for (const std::string_view character : characters(clicked, 0)) without(character);
+            if (firstSlip < word.size()) {
+                // Noticed at the word's end: back to the slip, and the rest again.
+                for (std::size_t i = 0; i < characters(clicked, firstSlip).size(); ++i) without("\b");
+                for (const std::string_view character : characters(word, firstSlip)) without(character);
+            }
             takeSpaceBack();
-            std::size_t typedLength = 0;
-            bool picked = false;
-            while (typedLength < token->text.size()) {
-                const std::string_view typed = token->text.substr(0, typedLength);
-                const auto shown = pickableSuggestions(typed, predictor.predict(context.text(), kSuggestionCount),
-                                                       kSuggestionCount, context.isAtSentenceStart());
-                if (const auto pick = pickFor(token->text, typed, shown)) {
-                    count.withSuggestions += cost.pick(pick->slot, shown.size());
-                    ++count.picks;
-                    context.keysSent(pick->keys);
-                    picked = true;
-                    break;
+            // Clicks `letters` from `from` on, picking the word as soon as the strip shows it.
+            const auto typeFrom = [&](std::string_view letters, std::size_t from) {
+                std::size_t typedLength = from;
+                while (typedLength < letters.size()) {
+                    const std::string_view typed = letters.substr(0, typedLength);
+                    const auto shown = stripNow();
+                    if (const auto pick = pickFor(word, typed, shown)) {
+                        count.withSuggestions += cost.pick(pick->slot, shown.size());
+                        ++count.picks;
+                        count.correctionPicks += pick->correction;
+                        context.keysSent(pick->keys);
+                        return true;
+                    }
+                    const std::size_t length = characterLength(letters, typedLength);
+                    const std::string_view character = letters.substr(typedLength, length);
+                    count.withSuggestions += cost.character(character, shown.size());
+                    if (const auto keys = keySequenceFor(character)) {
+                        context.keysSent(*keys);
+                    } else {
+                        context.typed(character);
+                    }
+                    typedLength += length;
                 }
-                const std::size_t length = characterLength(token->text, typedLength);
-                const std::string_view character = token->text.substr(typedLength, length);
-                count.withSuggestions += cost.character(character, shown.size());
-                if (const auto keys = keySequenceFor(character)) {
-                    context.keysSent(*keys);
-                } else {
-                    context.typed(character);
-                }
-                typedLength += length;
+                return false;
+            };
+            bool picked = typeFrom(clicked, 0);
+            if (!picked && firstSlip < word.size()) {
+                for (std::size_t i = 0; i < characters(clicked, firstSlip).size(); ++i) with("\b", "{BACKSPACE}");
+                picked = typeFrom(word, firstSlip);
             }
             atStart = false;
             afterPick = addedSpace = picked;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "suggestions/spell_checker.h"
 #include "suggestions/word_predictor.h"
 
 namespace quorvane {
@@ -16,6 +17,8 @@ struct KeystrokeCount {
     std::int64_t picks = 0;
     std::int64_t words = 0;
     std::int64_t clauseMarksAfterPicks = 0;  // marks that took a pick's space (Smart Punctuation)
+    std::int64_t slips = 0;                  // letters hit on a neighbouring key (TypingOptions::slipRate)
+    std::int64_t correctionPicks = 0;        // picks that replaced a mistyped part
 
     // 1 - with / without; 0 for an empty text.
     double savings() const;
@@ -39,6 +42,16 @@ public:
 // The window's options that change what a click sends.
 struct TypingOptions {
     bool smartPunctuation = true;  // a clause mark after a pick takes its space
+    // The spell checker behind the strip's corrections, as the window has it;
+    // none: the corrections come from the predictor alone.
+    SpellChecker* spellChecker = nullptr;
+    // Mis-clicks: each letter of a word is hit on a key next to it with this
+    // chance, from a fixed seed, the same letters in both counts. The person
+    // notices at the word's end, Backspaces to the first slip and types the
+    // rest again; with suggestions, a pick of the intended word (a
+    // correction) fixes the word as soon as the strip offers it.
+    double slipRate = 0.0;
+    unsigned slipSeed = 1;
 };
 
 // Types the text as the window would: a pick types what the strip shows, a

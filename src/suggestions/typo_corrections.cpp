@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
+
+#include "common/ascii.h"
+#include "suggestions/completion.h"
+#include "suggestions/typing_context.h"
 
 namespace quorvane {
 namespace {
@@ -93,11 +98,39 @@ std::vector<std::string> rankCorrections(std::string_view typed, const std::vect
     for (const std::string& word : completions) {
         if (neighbourSlips(typed, word) == 1) offer(word);
     }
+    // A name the typed word merely resembles ("hte", "Ute") does not jump
+    // ahead of the spell checker's own order.
+    const bool typedCapital = !typed.empty() && std::isupper(static_cast<unsigned char>(typed[0]));
     for (const std::string& word : spellings) {
-        if (neighbourSlips(typed, word) == 1) offer(word);
+        const bool name = !word.empty() && std::isupper(static_cast<unsigned char>(word[0])) && !typedCapital;
+        if (!name && neighbourSlips(typed, word) == 1) offer(word);
     }
     for (const std::string& word : spellings) offer(word);
     return ranked;
+}
+
+std::vector<std::string> pickableCorrections(std::string_view typed, const std::vector<std::string>& completions,
+                                             const std::vector<std::string>& spellings, std::size_t count,
+                                             bool capsLock) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const bool capitals = capsLock || (std::ranges::count_if(typed, isLetter) >= 2 &&
+                                       std::ranges::none_of(typed, [](char c) { return c >= 'a' && c <= 'z'; }));
+    const bool capitalFirst = !typed.empty() && typed[0] >= 'A' && typed[0] <= 'Z';
+    std::vector<std::string> offered;
+    for (std::string word : rankCorrections(typed, completions, spellings, std::numeric_limits<std::size_t>::max())) {
+        if (offered.size() >= count) break;
+        const bool oneWord = std::ranges::none_of(word, [](char c) {
+            return c != '\'' && isWordBreak(static_cast<unsigned char>(c));
+        });
+        if (!oneWord || !keySequenceFor(word)) continue;
+        if (capitals) {
+            word = asciiUpper(word);
+        } else if (capitalFirst || word == "i") {
+            word[0] = asciiUpper(word[0]);
+        }
+        offered.push_back(std::move(word));
+    }
+    return offered;
 }
 
 CorrectionPick correctionPick(std::string_view typed, std::string_view word) {
@@ -105,6 +138,16 @@ CorrectionPick correctionPick(std::string_view typed, std::string_view word) {
     const auto characters = static_cast<std::size_t>(
         std::ranges::count_if(typed, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     return {characters, std::string(word) + ' '};
+}
+
+std::optional<std::string> pickKeys(std::string_view typed, std::string_view shown, bool capsLock) {
+    if (const auto rest = completionText(typed, shown, capsLock)) return keySequenceFor(*rest);
+    const CorrectionPick pick = correctionPick(typed, shown);
+    const auto word = keySequenceFor(pick.text);
+    if (!word) return std::nullopt;
+    std::string keys;
+    for (std::size_t i = 0; i < pick.backspaces; ++i) keys += "{BACKSPACE}";
+    return keys + *word;
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 // suggestion, a letter was likely hit on a key next to the intended one.
 // Pure rules; the candidates come from the word model and a spell checker.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,20 @@ int neighbourSlips(std::string_view typed, std::string_view intended);
 // The words to offer for a mistyped `typed`, best first, at most `count`:
 // `completions` (words the model completes a neighbour-key variant to, most
 // likely first) with one slipped key, then `spellings` (a spell checker's
-// suggestions, best first) with one slipped key, then the other spellings.
+// suggestions, best first) with one slipped key (names only when `typed`
+// starts with a capital), then the other spellings.
 // Each word once, letter case aside; never `typed` itself.
 std::vector<std::string> rankCorrections(std::string_view typed, const std::vector<std::string>& completions,
                                          const std::vector<std::string>& spellings, std::size_t count);
+
+// The corrections a strip can offer for the mistyped `typed`: rankCorrections's
+// words that type as one word (an apostrophe allowed, as in "don't"), each
+// spelt as its pick will type it: in capitals when Caps Lock is on or `typed`
+// is all capitals (two letters or more), with a capital first when `typed`
+// starts with one; "i" is "I". At most `count`.
+std::vector<std::string> pickableCorrections(std::string_view typed, const std::vector<std::string>& completions,
+                                             const std::vector<std::string>& spellings, std::size_t count,
+                                             bool capsLock = false);
 
 // What a pick of a correction sends: Backspaces for every typed letter, then
 // the word and one space.
@@ -39,5 +50,12 @@ struct CorrectionPick {
     std::string text;
 };
 CorrectionPick correctionPick(std::string_view typed, std::string_view word);
+
+// What a click on the shown word `shown` sends after `typed` of the word, in
+// the key sender's notation: the rest of the word when `shown` completes the
+// typed part (completionText), else, for a correction, a Backspace for every
+// typed character and then the word; a space after either. Nothing when no
+// key types one of its characters.
+std::optional<std::string> pickKeys(std::string_view typed, std::string_view shown, bool capsLock);
 
 }  // namespace quorvane

@@ -14,9 +14,11 @@
 #include "settings/settings_store.h"
 #include "suggestions/clause_mark_rule.h"
 #include "suggestions/completion.h"
+#include "suggestions/engine/hunspell_spell_checker.h"
 #include "suggestions/engine/learned_words.h"
 #include "suggestions/engine/suggestion_service.h"
 #include "suggestions/suggestion_strip.h"
+#include "suggestions/typo_corrections.h"
 #include "window/keys_only_mode.h"
 
 namespace quorvane {
@@ -32,6 +34,7 @@ WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPe
       sender_(sender),
       activation_(activation),
       loader_([](const PredictorOptions& options) { return loadWordPredictor(options); }),
+      spellCheckerLoader_([] { return loadHunspellSpellChecker(); }),
       activeWindow_(makeX11ActiveWindowProbe()) {
     // The strip stands above the keys' area, which keeps its own origin: every
     // key and panel stays where its twips put it, relative to that area.
@@ -117,7 +120,7 @@ bool WordSuggestions::loadEngine() {
         suggestionsItem_->setToolTip(load.predictor ? QString() : load.reason);
     }
     if (!load.predictor) return false;
-    service_ = std::make_unique<SuggestionService>(std::move(load.predictor));
+    service_ = std::make_unique<SuggestionService>(std::move(load.predictor), spellCheckerLoader_);
     // Words asked for before a password field took the focus are not shown in it.
     connect(service_.get(), &SuggestionService::suggestionsReady, strip_, [this](const QStringList& words) {
         if (!privateField_) strip_->setWords(words);
@@ -243,8 +246,8 @@ void WordSuggestions::onWordPicked(const QString& word) {
         return;
     }
     // Armed Shift, Ctrl and Alt stay armed for the next key: a pick types as shown.
-    const auto text = completionText(context_.partialWord(), word.toStdString(), keys_.modifiers().capsLock);
-    const auto sequence = text ? keySequenceFor(*text) : std::nullopt;
+    // A word that does not complete what was typed is a correction: it replaces it.
+    const auto sequence = pickKeys(context_.partialWord(), word.toStdString(), keys_.modifiers().capsLock);
     if (!sequence) return;
     if (sender_) sender_->sendKeys(*sequence, true);
     context_.keysSent(*sequence);

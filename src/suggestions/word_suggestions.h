@@ -14,6 +14,7 @@
 #include "platform/outside_input.h"
 #include "platform/placed_widget.h"
 #include "suggestions/engine/predictor_loader.h"
+#include "suggestions/spell_checker.h"
 #include "suggestions/typing_context.h"
 
 class QAction;
@@ -37,6 +38,7 @@ class WordSuggestions : public QObject {
     Q_OBJECT
 public:
     using PredictorLoader = std::function<PredictorLoad(const PredictorOptions&)>;
+    using SpellCheckerLoader = std::function<std::unique_ptr<SpellChecker>()>;
 
     // Makes the window's central widget a column of the strip (hidden) above
     // `keysArea`, which stays the area every key and panel is placed in. The
@@ -53,6 +55,9 @@ public:
 
     // Seams: how the engine is loaded (loadWordPredictor) and which window is active.
     void setPredictorLoader(PredictorLoader loader) { loader_ = std::move(loader); }
+    // How the spell checker for corrections is loaded (on the engine's worker):
+    // hunspell's English dictionary unless told.
+    void setSpellCheckerLoader(SpellCheckerLoader loader) { spellCheckerLoader_ = std::move(loader); }
     void setActiveWindowProbe(ActiveWindowProbe probe) { activeWindow_ = std::move(probe); }
 
     bool isOn() const { return service_ != nullptr; }
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<SuggestionService> service_;
     TypingContext context_;
     PredictorLoader loader_;
+    SpellCheckerLoader spellCheckerLoader_;
     ActiveWindowProbe activeWindow_;
     std::uint64_t lastActiveWindow_ = 0;
     bool smartPunctuation_ = true;

@@ -98,3 +98,34 @@ TEST(KeystrokeSavings, AnotherCostSeesWhatTheStripShowsAtEveryAction) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// Offers "cat" once a letter of the word is typed, whatever the letter.
+class AfterALetterPredictor final : public WordPredictor {
+public:
+    std::vector<std::string> predict(std::string_view context, std::size_t) override {
+        return context.empty() || context.ends_with(' ') ? std::vector<std::string>{} : std::vector<std::string>{"cat"};
+    }
+};
+
+TEST(KeystrokeSavings, ASlipIsNoticedAtTheWordsEndAndTypedAgainWithPicksOffered) {
+    AfterALetterPredictor predictor;
+    TypingOptions options;
+    options.slipRate = 1.0;  // every letter slips, whichever neighbour the seed picks
+    const KeystrokeCount count = countKeystrokes("cat", predictor, options);
+    EXPECT_EQ(count.slips, 3);
+    // three slipped letters, three Backspaces, "cat" again
+    EXPECT_EQ(count.withoutSuggestions, 9);
+    // three slipped letters (no word one slip away), three Backspaces, "c", the pick
+    EXPECT_EQ(count.withSuggestions, 8);
+    EXPECT_EQ(count.picks, 1);
+    EXPECT_EQ(count.correctionPicks, 0);
+    // No slips at rate 0: the counts are those without mis-clicks.
+    options.slipRate = 0.0;
+    EXPECT_EQ(countKeystrokes("cat", predictor, options).withoutSuggestions, 3);
+}
+
+}  // namespace
+}  // namespace quorvane

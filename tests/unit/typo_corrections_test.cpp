@@ -58,6 +58,9 @@ TEST(TypoCorrections, ModelWordsWithOneSlipComeFirstThenSpellings) {
         {"tge", {"the", "they", "tie"}, {"toe", "the", "tee"}, {"the", "they", "toe", "tee"}},
         // A spell checker's neighbour-key spelling beats its other ones.
         {"hesd", {}, {"herd", "heed", "head"}, {"heed", "head", "herd"}},
+        // A name one slip away keeps the spell checker's order, unless a capital was typed.
+        {"hte", {}, {"the", "hate", "Ute"}, {"the", "hate", "Ute"}},
+        {"Hte", {}, {"The", "Hate", "Ute"}, {"Ute", "The", "Hate"}},
         // Never the typed word itself, each word once whatever its case.
         {"Tew", {"Tea", "tea"}, {"Tew", "the"}, {"Tea", "the"}},
     };
@@ -67,11 +70,54 @@ TEST(TypoCorrections, ModelWordsWithOneSlipComeFirstThenSpellings) {
     EXPECT_EQ(rankCorrections("tge", {"the", "they", "thee"}, {}, 2), (std::vector<std::string>{"the", "they"}));
 }
 
+struct ShownCase {
+    const char* typed;
+    bool capsLock;
+    std::vector<std::string> spellings;
+    std::vector<std::string> shown;
+};
+
+TEST(TypoCorrections, CorrectionsShowAsTheTypedWordsCaseAndOnlyAsOneWord) {
+    const ShownCase cases[] = {
+        {"tge", false, {"the", "t ge", "t-ge", "tee"}, {"the", "tee"}},  // two words are no correction
+        {"Tge", false, {"the"}, {"The"}},                                // a typed capital stays
+        {"TGE", false, {"the"}, {"THE"}},                                // all capitals
+        {"tge", true, {"the"}, {"THE"}},                                 // Caps Lock
+        {"tgey", false, {"they", "Tuesday"}, {"they", "Tuesday"}},       // a name keeps its capital
+        {"o", false, {"i"}, {"I"}},
+        {"dont", false, {"don't", "done"}, {"don't", "done"}},           // an apostrophe is part of a word
+        {"gwt", false, {"g{t", "get"}, {"get"}},                         // no key types a brace
+    };
+    for (const ShownCase& c : cases) {
+        EXPECT_EQ(pickableCorrections(c.typed, {}, c.spellings, 5, c.capsLock), c.shown) << c.typed;
+    }
+    EXPECT_EQ(pickableCorrections("tge", {"the", "they"}, {"tee", "toe"}, 3), (std::vector<std::string>{"the", "they", "tee"}));
+}
+
 TEST(TypoCorrections, APickTakesEveryTypedCharacterBack) {
     const CorrectionPick pick = correctionPick("tge", "the");
     EXPECT_EQ(pick.backspaces, 3u);
     EXPECT_EQ(pick.text, "the ");
     EXPECT_EQ(correctionPick("caf\xC3\xA8", "cafe").backspaces, 4u);  // è is one character
+}
+
+struct PickKeysCase {
+    const char* typed;
+    const char* shown;
+    bool capsLock;
+    std::optional<std::string> keys;
+};
+
+TEST(TypoCorrections, AClickOnAShownWordCompletesItOrReplacesTheTypedPart) {
+    const PickKeysCase cases[] = {
+        {"th", "the", false, "{e}{ }"},                                         // a completion
+        {"tge", "the", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{t}{h}{e}{ }"},  // a correction
+        {"Tge", "The", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{T}{h}{e}{ }"},
+        {"tge", "THE", true, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{T}{H}{E}{ }"},
+        {"dont", "don't", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{BACKSPACE}{d}{o}{n}{'}{t}{ }"},
+        {"tge", "t{e", false, std::nullopt},                                     // no key types a brace
+    };
+    for (const PickKeysCase& c : cases) EXPECT_EQ(pickKeys(c.typed, c.shown, c.capsLock), c.keys) << c.typed << " " << c.shown;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fixed_predictor.h"
 #include "manual_time_source.h"
 #include "keyboard/key_button.h"
+#include "suggestions/engine/hunspell_spell_checker.h"
 #include "suggestions/engine/learned_words.h"
 #include "suggestions/suggestion_strip.h"
 #include "suggestions/word_suggestions.h"
@@ -27,6 +28,7 @@ constexpr int kKeyH = 7;
 constexpr int kKeyShift = 44;
 constexpr int kKeyCapsLock = 43;
 constexpr int kKeyE = 4;
+constexpr int kKeyG = 112;  // the default layout places G at this index
 constexpr int kKeyPeriod = 53;
 constexpr int kKeySlash = 52;
 
@@ -38,10 +40,16 @@ WordSuggestions::PredictorLoader fixedLoader(std::vector<std::string> words) {
     };
 }
 
-// A window built, given the fake engine, then through its start steps.
-std::unique_ptr<KeyboardWindow> loadedWith(Rig& rig, WordSuggestions::PredictorLoader loader) {
+WordSuggestions::SpellCheckerLoader noSpellChecker() {
+    return [] { return std::unique_ptr<SpellChecker>(); };
+}
+
+// A window built, given the fake engine (and no dictionary unless told), then through its start steps.
+std::unique_ptr<KeyboardWindow> loadedWith(Rig& rig, WordSuggestions::PredictorLoader loader,
+                                           WordSuggestions::SpellCheckerLoader spellChecker = noSpellChecker()) {
     auto form = std::make_unique<KeyboardWindow>(rig.services());
     form->wordSuggestions().setPredictorLoader(std::move(loader));
+    form->wordSuggestions().setSpellCheckerLoader(std::move(spellChecker));
     form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
     form->load();
     return form;
@@ -178,6 +186,57 @@ TEST(WordSuggestions, PickTypesTheRestOfTheWordAndASpaceThroughTheKeySender) {
         // The pick is part of what was typed: the next word is predicted after it.
         EXPECT_TRUE(form->wordSuggestions().context().partialWord().empty()) << c.name;
     }
+}
+
+// Mis-clicks: G lies beside H, so T, G, E offers what T, H, E would; H, T,
+// E is no neighbour slip and only the spell checker (hunspell's English
+// dictionary, as the program loads it) knows it meant "the".
+TEST(WordSuggestions, AMisclickedWordOffersTheIntendedWordsAndAPickRetypesTheWord) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        bool dictionary;
+        QStringList shown;  // the first words the strip shows
+        std::string sent;
+        std::string context;
+    };
+    const std::string threeBack = "{BACKSPACE}{BACKSPACE}{BACKSPACE}";
+    const Case cases[] = {
+        {"neighbour key", {kKeyT, kKeyG, kKeyE}, false, {"the", "they"}, threeBack + "{t}{h}{e}{ }", "the "},
+        {"typed capital", {kKeyShift, kKeyT, kKeyG, kKeyE}, false, {"The", "They"}, threeBack + "{T}{h}{e}{ }",
+         "The "},
+        {"Caps Lock", {kKeyCapsLock, kKeyT, kKeyG, kKeyE}, false, {"THE", "THEY"}, threeBack + "{T}{H}{E}{ }",
+         "THE "},
+        {"spell checker", {kKeyH, kKeyT, kKeyE}, true, {"the"}, threeBack + "{t}{h}{e}{ }", "the "},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+        auto form = loadedWith(rig, fixedLoader({"the", "they"}),
+                               c.dictionary ? WordSuggestions::SpellCheckerLoader{[] { return loadHunspellSpellChecker(); }}
+                                            : noSpellChecker());
+        SuggestionStrip& strip = form->wordSuggestions().strip();
+        for (const int key : c.keys) click(*form, key);
+        for (int i = 0; i < 400 && strip.words().mid(0, c.shown.size()) != c.shown; ++i) QTest::qWait(5);
+        ASSERT_EQ(strip.words().mid(0, c.shown.size()), c.shown) << c.name << ": " << strip.words().join(',').toStdString();
+        rig.sender.sent.clear();
+        QTest::mouseClick(strip.button(0), Qt::LeftButton);
+        EXPECT_EQ(rig.sender.sent, std::vector<std::string>{c.sent}) << c.name;
+        EXPECT_EQ(form->wordSuggestions().context().text(), c.context) << c.name;
+    }
+}
+
+TEST(WordSuggestions, APasswordFieldShowsNoCorrections) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    form->wordSuggestions().setPrivateField(true);
+    for (const int key : {kKeyT, kKeyG, kKeyE}) click(*form, key);
+    QTest::qWait(100);
+    EXPECT_TRUE(form->wordSuggestions().strip().words().isEmpty());
+    form->wordSuggestions().setPrivateField(false);
+    for (const int key : {kKeyT, kKeyG, kKeyE}) click(*form, key);
+    EXPECT_TRUE(waitForWords(form->wordSuggestions().strip(), {"the"}));
 }
 
 TEST(WordSuggestions, CapsLockShowsCapitalsAtOnceAndBackWhenOff) {

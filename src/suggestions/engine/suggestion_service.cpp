@@ -3,15 +3,21 @@
 
 #include <string>
 
-#include "suggestions/completion.h"
+#include "suggestions/strip_words.h"
 
 namespace quorvane {
 
-SuggestionService::SuggestionService(std::unique_ptr<WordPredictor> predictor, QObject* parent)
+SuggestionService::SuggestionService(std::unique_ptr<WordPredictor> predictor, SpellCheckerLoader loadSpellChecker,
+                                     QObject* parent)
     : QObject(parent), predictor_(std::move(predictor)), worker_(std::make_unique<QObject>()) {
     thread_.setObjectName(QStringLiteral("word prediction"));
     worker_->moveToThread(&thread_);
     thread_.start(QThread::LowPriority);
+    if (loadSpellChecker) {
+        QMetaObject::invokeMethod(
+            worker_.get(), [this, load = std::move(loadSpellChecker)] { spellChecker_ = load(); },
+            Qt::QueuedConnection);
+    }
 }
 
 SuggestionService::~SuggestionService() {
@@ -26,8 +32,9 @@ void SuggestionService::request(const TypingContext& context, bool capsLock) {
         [this, id, text = context.text(), partial = std::string(context.partialWord()),
          sentenceStart = context.isAtSentenceStart(), capsLock] {
             if (id != latest_.load() || !predictor_) return;  // a newer request is queued behind
-            const std::vector<std::string> words = pickableSuggestions(
-                partial, predictor_->predict(text, kSuggestionCount), kSuggestionCount, sentenceStart, capsLock);
+            const std::vector<std::string> words =
+                stripWords({text, partial, sentenceStart, capsLock}, *predictor_, spellChecker_.get(),
+                           [this, id] { return id != latest_.load(); });
             QStringList list;
             for (const std::string& word : words) list << QString::fromStdString(word);
             QMetaObject::invokeMethod(

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 
+#include "suggestions/spell_checker.h"
 #include "suggestions/typing_context.h"
 #include "suggestions/word_predictor.h"
 
@@ -17,7 +19,13 @@ namespace quorvane {
 class SuggestionService final : public QObject {
     Q_OBJECT
 public:
-    explicit SuggestionService(std::unique_ptr<WordPredictor> predictor, QObject* parent = nullptr);
+    using SpellCheckerLoader = std::function<std::unique_ptr<SpellChecker>()>;
+
+    // `loadSpellChecker` runs once, on the worker thread (a dictionary takes a
+    // while to read); without it, or when it gives nothing, corrections come
+    // from the predictor alone.
+    explicit SuggestionService(std::unique_ptr<WordPredictor> predictor, SpellCheckerLoader loadSpellChecker = {},
+                               QObject* parent = nullptr);
     ~SuggestionService() override;
     SuggestionService(const SuggestionService&) = delete;
     SuggestionService& operator=(const SuggestionService&) = delete;
@@ -32,6 +40,7 @@ signals:
 
 private:
     std::unique_ptr<WordPredictor> predictor_;  // used on the worker thread only
+    std::unique_ptr<SpellChecker> spellChecker_;  // made and used on the worker thread only
     QThread thread_;
     std::unique_ptr<QObject> worker_;  // lives in thread_, receives the requests
     std::atomic<quint64> latest_{0};
