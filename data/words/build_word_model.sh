@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the English word model for the suggestion strip:
 #   data/words/build_word_model.sh OUTPUT.db
-# presage's own English n-grams (libpresage-data), plus the 1-, 2- and 3-grams
-# of five Jane Austen novels (r-cran-janeaustenr, public domain; Persuasion is
-# left out so the benchmark can measure on it), plus every lower-case word of
+# presage's own English n-grams (libpresage-data), plus the word counts
+# (1-grams) of five Jane Austen novels (r-cran-janeaustenr, public domain;
+# Persuasion is left out so the benchmark can measure on it), plus every lower-case word of
 # SCOWL's "large" American list (wamerican-large), kept beside it as
 # OUTPUT.db.words, so that longer words can be completed.
 set -euo pipefail
@@ -19,12 +19,11 @@ Rscript --vanilla -e 'library(janeaustenr)
 for (name in c("sensesensibility", "prideprejudice", "mansfieldpark", "emma", "northangerabbey"))
   writeLines(get(name), file.path(commandArgs(TRUE)[1], paste0(name, ".txt")))' "$work" >/dev/null
 
-for n in 1 2 3; do
-  text2ngram -n "$n" -l -f sqlite -a -o "$work/novels.db" "$work"/*.txt >/dev/null
-done
+# Only the novels' word counts: their 2- and 3-grams carry two-hundred-year-old
+# phrasing that cost modern prose about 5 points of savings when merged in,
+# while the counts alone still help (bench/results/2026-12-16-final.md).
+text2ngram -n 1 -l -f sqlite -a -o "$work/novels.db" "$work"/*.txt >/dev/null
 
-# 2- and 3-grams the novels use once rarely come back and would only slow the
-# look-ups down; the word list still offers every word on its own.
 grep -E "^[a-z]+$" "$word_list" > "$work/words.txt"
 # Tables as presage makes them, but with case-blind words: presage looks words
 # up with LIKE 'prefix%', which SQLite answers from the index only then.
@@ -41,10 +40,6 @@ DETACH presage;
 ATTACH '$work/novels.db' AS novels;
 INSERT INTO _1_gram(word, count) SELECT word, count FROM novels._1_gram WHERE true
   ON CONFLICT(word) DO UPDATE SET count = count + excluded.count;
-INSERT INTO _2_gram(word_1, word, count) SELECT word_1, word, count FROM novels._2_gram WHERE count > 1
-  ON CONFLICT(word_1, word) DO UPDATE SET count = count + excluded.count;
-INSERT INTO _3_gram(word_2, word_1, word, count) SELECT word_2, word_1, word, count FROM novels._3_gram WHERE count > 1
-  ON CONFLICT(word_2, word_1, word) DO UPDATE SET count = count + excluded.count;
 DETACH novels;
 VACUUM;
 SQL
