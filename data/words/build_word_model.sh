@@ -21,7 +21,7 @@ for (name in c("sensesensibility", "prideprejudice", "mansfieldpark", "emma", "n
 
 # Only the novels' word counts: their 2- and 3-grams carry two-hundred-year-old
 # phrasing that cost modern prose about 5 points of savings when merged in,
-# while the counts alone still help (bench/results/2026-12-16-final.md).
+# while the counts alone still help (bench/results/2026-12-16-suggestions-final.md).
 text2ngram -n 1 -l -f sqlite -a -o "$work/novels.db" "$work"/*.txt >/dev/null
 
 grep -E "^[a-z]+$" "$word_list" > "$work/words.txt"
