@@ -18,9 +18,7 @@ LAUNCHER=/usr/libexec/at-spi-bus-launcher
     || e2e_fail "GTK 3 for Python is not installed (python3-gi, gir1.2-gtk-3.0)"
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
-STRIP_TWIPS=420
-SLOT_TWIPS=1752
-QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
+e2e_with_suggestion_strip
 QUORVANE_KEY_INDEX[T]=19
 QUORVANE_KEY_INDEX[H]=7
 
@@ -106,14 +104,6 @@ focus_is entry || e2e_fail "the focus left the entry for $(last_focus)"
 
 last_text() { grep "^text $1 " "$fields_log" | tail -n 1 | cut -d' ' -f3-; }
 text_is() { [[ "$(last_text "$1")" == "$2" ]]; }
-# e2e_click_suggestion SLOT: clicks the middle of a strip button (1 is the left one).
-e2e_click_suggestion() {
-    local x y
-    x=$(e2e_px $(((2 * $1 - 1) * SLOT_TWIPS / 2)))
-    y=$(($(e2e_px $((STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
-    e2e_click_client "$x" "$y"
-}
-
 e2e_click_key T
 e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "a click on T typed '$(last_text entry)' into the entry"
 e2e_click_key H

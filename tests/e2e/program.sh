@@ -247,6 +247,21 @@ e2e_click_client() {
     xdotool mousemove $((ox + $1)) $((oy + $2)) click 1 || e2e_fail "xdotool could not click at client $1,$2"
 }
 
+# Word suggestions: a strip of buttons above the keys, 420 twips high, each
+# button 1752 twips wide. e2e_with_suggestion_strip (after sourcing, before
+# starting the program) moves the keys' area below it.
+E2E_STRIP_TWIPS=420
+E2E_STRIP_SLOT_TWIPS=1752
+e2e_with_suggestion_strip() { QUORVANE_ABOVE_KEYS=$(e2e_px "$E2E_STRIP_TWIPS"); }
+
+# e2e_click_suggestion SLOT: clicks the middle of a strip button (1 is the left one).
+e2e_click_suggestion() {
+    local x y
+    x=$(e2e_px $(((2 * $1 - 1) * E2E_STRIP_SLOT_TWIPS / 2)))
+    y=$(($(e2e_px $((E2E_STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
+    e2e_click_client "$x" "$y"
+}
+
 # e2e_twips_rect_centre LEFT TOP WIDTH HEIGHT: client pixels of its middle.
 e2e_twips_rect_centre() {
     echo "$(($(e2e_px "$1") + $(e2e_px "$3") / 2)) $(($(e2e_px "$2") + $(e2e_px "$4") / 2))"

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 e2e_start_x
 e2e_skip_startup_question
 printf '[quorvane/options]\nscanning=2\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
-QUORVANE_ABOVE_KEYS=$(e2e_px 420)
+e2e_with_suggestion_strip
 e2e_start_quorvane
 e2e_start_terminal "$E2E_TMP/typed" 40x5+700+400
 terminal=$E2E_TERMINAL_WINDOW

@@ -10,9 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
-STRIP_TWIPS=420
-SLOT_TWIPS=1752
-QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
+e2e_with_suggestion_strip
 QUORVANE_KEY_INDEX[T]=19
 QUORVANE_KEY_INDEX[H]=7
 QUORVANE_KEY_INDEX[PERIOD]=53
@@ -28,13 +26,6 @@ terminal=$E2E_TERMINAL_WINDOW
 e2e_focus_window "$terminal"
 e2e_start_quorvane
 e2e_expect_focus_on "$terminal" "showing the keyboard"
-
-e2e_click_suggestion() {
-    local x y
-    x=$(e2e_px $(((2 * $1 - 1) * SLOT_TWIPS / 2)))
-    y=$(($(e2e_px $((STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
-    e2e_click_client "$x" "$y"
-}
 
 # Backspace arrives as DEL or as ^H, as the terminal is set up; both count as DEL.
 terminal_text() { tr '\010' '\177' <"$typed"; }

@@ -7,9 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
-STRIP_TWIPS=420
-SLOT_TWIPS=1752
-QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
+e2e_with_suggestion_strip
 QUORVANE_KEY_INDEX[T]=19
 QUORVANE_KEY_INDEX[H]=7
 
@@ -27,14 +25,6 @@ e2e_focus_window "$terminal"
 # The keys' area's height check in e2e_start_quorvane proves the window grew by the strip.
 e2e_start_quorvane
 e2e_expect_focus_on "$terminal" "showing the keyboard"
-
-# e2e_click_suggestion SLOT: clicks the middle of a strip button (1 is the left one).
-e2e_click_suggestion() {
-    local x y
-    x=$(e2e_px $(((2 * $1 - 1) * SLOT_TWIPS / 2)))
-    y=$(($(e2e_px $((STRIP_TWIPS / 2))) - QUORVANE_ABOVE_KEYS))
-    e2e_click_client "$x" "$y"
-}
 
 for key in T H; do
     e2e_click_key "$key"
