@@ -2,6 +2,7 @@
 #include "app/keyboard_window.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "access/access_controller.h"
+#include "app/preference_table.h"
 #include "access/window_resize.h"
 #include "access/zoom_fonts.h"
 #include "access/zoomed_twips.h"
@@ -24,6 +26,7 @@
 #include "layout/layout_store.h"
 #include "layout/sizing_panel.h"
 #include "placement/dock_controller.h"
+#include "preferences/preferences_window.h"
 #include "platform/activation.h"
 #include "platform/message_box.h"
 #include "platform/notification_icon.h"
@@ -224,6 +227,36 @@ void KeyboardWindow::buildParts() {
     scanController_->setLeadingRow(std::move(stripSlots));
     connect(&wordSuggestions_->strip(), &SuggestionStrip::wordsChanged, scanController_,
             &ScanController::leadingRowChanged);
+    arrangeOptionsMenu();
+}
+
+void KeyboardWindow::arrangeOptionsMenu() {
+    // Twenty items are hard to scan and narrow to hit: the menu keeps the
+    // classic items, three quick switches, Preferences… and Set Defaults.
+    // The items taken out stay alive (the menu owns them): the Preferences
+    // window's controls drive them.
+    for (QAction* item : optionsMenu_->actions()) {
+        optionsMenu_->removeAction(item);
+        if (item->isSeparator()) item->deleteLater();
+    }
+    preferencesMenuItem_ = new QAction(QStringLiteral("&Preferences…"), optionsMenu_);
+    connect(preferencesMenuItem_, &QAction::triggered, this, &KeyboardWindow::openPreferences);
+    optionsMenu_->addActions({showInfoMenuItem_, showConfigurationMenuItem_, showMoveableMenuItem_});
+    optionsMenu_->addSeparator();
+    optionsMenu_->addActions({wordSuggestions_->menuItem(), access_->hoverToTypeMenuItem(),
+                              scanController_->scanningMenu()->menuAction()});
+    optionsMenu_->addSeparator();
+    optionsMenu_->addAction(preferencesMenuItem_);
+    optionsMenu_->addSeparator();
+    optionsMenu_->addAction(setDefaultsMenuItem_);
+}
+
+PreferencesWindow* KeyboardWindow::preferencesWindow() const { return preferences_; }
+
+void KeyboardWindow::openPreferences() {
+    // Made at first use: most sessions never open it.
+    if (!preferences_) preferences_ = new PreferencesWindow(preferenceRows(*this), this);
+    preferences_->showBesideKeyboard();
 }
 
 void KeyboardWindow::buildMenus() {

@@ -5,6 +5,7 @@
 // whole window: minimising, the notification icon, the panels' menu items,
 // the start steps and closing.
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 #include "layout/layout_elements.h"
@@ -27,6 +28,7 @@ class KeyPad;
 class KeyboardLayout;
 class LayoutFollower;
 class LookOptions;
+class PreferencesWindow;
 class KeySender;
 class KeysOnlyMode;
 class LayoutPanel;
@@ -85,6 +87,9 @@ public:
     QAction* setDefaultsMenuItem() const { return setDefaultsMenuItem_; }
     QAction* exitMenuItem() const { return exitMenuItem_; }
     QMenu* optionsMenu() const { return optionsMenu_; }
+    QAction* preferencesMenuItem() const { return preferencesMenuItem_; }
+    // The Preferences window, once it has been opened.
+    PreferencesWindow* preferencesWindow() const;
     QWidget* clientArea() const { return client_; }
     TwipsPerPixel twipsPerPixel() const { return tpp_; }
     // The run-at-log-on question, once it has been asked.
@@ -97,6 +102,8 @@ public slots:
     // Into the notification area, or minimised where the desktop has none.
     void minimize();
     void exitProgram();
+    // Options → Preferences…: opens the window, or brings it forward.
+    void openPreferences();
     // A press on the notification icon brings the window back.
     void onNotificationIconPressed(bool rightButton);
     // Back from hidden, minimised or the notification area, without the focus.
@@ -115,6 +122,8 @@ private:
     // Every part re-derives its pixels from its twips at `tpp`.
     void applyScale(TwipsPerPixel tpp);
     void buildDock();
+    // The Options menu as users see it, once every part has made its items.
+    void arrangeOptionsMenu();
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
     void togglePanel(QAction* item, PlacedWidget& panel);
@@ -152,6 +161,8 @@ private:
     QAction* setDefaultsMenuItem_ = nullptr;
     QAction* exitMenuItem_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
+    QAction* preferencesMenuItem_ = nullptr;
+    QPointer<PreferencesWindow> preferences_;
 
     std::unique_ptr<StartupQuestion> question_;
     bool unloading_ = false;

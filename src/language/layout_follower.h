@@ -26,6 +26,7 @@ public:
     // Reads the stored option and shows the keys accordingly.
     void load();
     bool isOn() const { return on_; }
+    QAction* menuItem() const { return item_; }
     // The menu item's handler: stores the choice and shows it.
     void setOn(bool on);
     // Reads the layout again and re-labels the keys (after a change).

@@ -79,6 +79,8 @@ void LookOptions::addMenuItems(QMenu* options, QAction* before) {
     }
     options->insertMenu(before, colours);
     options->insertMenu(before, sizes);
+    coloursMenu_ = colours;
+    legendSizeMenu_ = sizes;
     options->insertSeparator(before);
     syncMenuItems();
 }

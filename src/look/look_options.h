@@ -28,6 +28,8 @@ public:
     void load();
     ColourScheme scheme() const { return scheme_; }
     int legendPercent() const { return legendPercent_; }
+    QMenu* coloursMenu() const { return coloursMenu_; }
+    QMenu* legendSizeMenu() const { return legendSizeMenu_; }
 
 public slots:
     // The menu items' handlers: store the choice and show it at once.
@@ -46,6 +48,8 @@ private:
     int legendPercent_ = kNormalLegendPercent;
     std::array<QAction*, 3> schemeItems_{};
     std::array<QAction*, 3> sizeItems_{};
+    QMenu* coloursMenu_ = nullptr;
+    QMenu* legendSizeMenu_ = nullptr;
 };
 
 }  // namespace quorvane

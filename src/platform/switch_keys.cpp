@@ -199,6 +199,12 @@ private:
 
 }  // namespace
 
+std::string keyNameOf(std::uint32_t keysym) {
+    if (keysym == 0) return {};
+    const char* name = XKeysymToString(static_cast<KeySym>(keysym));
+    return name != nullptr ? std::string(name) : std::string();
+}
+
 std::string switchKeyErrorText(const SwitchKeyError& error) {
     const std::string key = "\"" + error.key + "\"";
     switch (error.reason) {

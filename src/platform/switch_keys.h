@@ -4,6 +4,7 @@
 // "next") grabbed on the root window, so their presses reach this program
 // whatever window has the focus and never the application being typed into.
 // Grabbed only between start() and stop() (or the end of the object).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,10 @@ struct SwitchKeyError {
     Reason reason;
     std::string key;  // the key name as given
 };
+
+// The X name of a key symbol (what a key event's native virtual key holds),
+// as the settings store switch keys; empty for none or off X11.
+std::string keyNameOf(std::uint32_t keysym);
 
 // One sentence for a message box, naming the key.
 std::string switchKeyErrorText(const SwitchKeyError& error);

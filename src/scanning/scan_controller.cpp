@@ -129,6 +129,29 @@ void ScanController::chooseMode(ScanMode mode) {
     updateState();
 }
 
+std::string ScanController::switchKey(SwitchRole role) const {
+    const bool select = role == SwitchRole::Select;
+    const std::string_view settingKey = select ? kScanSelectKeySettingKey : kScanNextKeySettingKey;
+    const std::string stored = settings_ ? settings_->read(kApplicationName, kOptionsSection, settingKey, "") : "";
+    return scanKeyFromSetting(stored, select ? kDefaultScanSelectKey : kDefaultScanNextKey);
+}
+
+std::string ScanController::chooseSwitchKey(SwitchRole role, std::string_view keyName) {
+    const SwitchRole other = role == SwitchRole::Select ? SwitchRole::Next : SwitchRole::Select;
+    const SwitchKeyVerdict verdict = judgeSwitchKey(keyName, switchKey(other));
+    if (verdict != SwitchKeyVerdict::Accepted) return switchKeyRefusalText(verdict, keyName);
+    if (settings_) {
+        settings_->write(kApplicationName, kOptionsSection,
+                         role == SwitchRole::Select ? kScanSelectKeySettingKey : kScanNextKeySettingKey, keyName);
+    }
+    // Grabbed again with the new key; a key another program holds turns scanning off with a message.
+    if (grabbedFor_) {
+        grabbedFor_.reset();
+        updateState();
+    }
+    return {};
+}
+
 void ScanController::chooseInterval(std::chrono::milliseconds interval) {
     interval_ = interval;
     if (settings_)

@@ -16,10 +16,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "scanning/scan_machine.h"
 #include "scanning/scan_options.h"
+#include "scanning/switch_key_choice.h"
 
 class QAction;
 class QActionGroup;
@@ -69,6 +72,13 @@ public:
     QMenu* scanningMenu() const { return scanningMenu_; }
     QMenu* speedMenu() const { return speedMenu_; }
     QAction* modeMenuItem(ScanMode mode) const;
+
+    // The switch key stored for `role`, or its default.
+    std::string switchKey(SwitchRole role) const;
+    // Stores `keyName` as the `role` switch unless it may not be one; a
+    // running scan takes the new key at once. Returns why it was refused,
+    // empty when stored.
+    std::string chooseSwitchKey(SwitchRole role, std::string_view keyName);
 
 public slots:
     // The leading row's buttons changed what they offer: a scan at the start

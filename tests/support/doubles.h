@@ -3,6 +3,7 @@
 // Stand-ins for the outside world, recording what the keyboard window asks of it.
 #include <QRegion>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ public:
     void sendKeys(std::string_view text, bool wait) override {
         sent.emplace_back(text);
         waited = waited && wait;
+        if (deliver) deliver(text);
     }
     void sendClick(std::string_view text) override {
         sendKeys(text, true);
@@ -53,6 +55,8 @@ public:
     void forgetExpectedClick() override { ++forgotten; }
     OutsideInputWatch* outsideInput() override { return watchesInput ? &input : nullptr; }
     std::vector<std::string> sent;
+    // Where a test lets the keys arrive (its own windows), besides the record.
+    std::function<void(std::string_view)> deliver;
     // What outsideInput gives: none unless a test asks for it.
     FakeOutsideInput input;
     bool watchesInput = false;

@@ -218,8 +218,11 @@ TEST(AccessMenu, TheItemsStandBeforeSetDefaultsAndStoreWhatTheUserPicks) {
     AccessController& access = r.form->access();
     const QList<QAction*> items = r.form->optionsMenu()->actions();
     const auto at = [&](QAction* item) { return items.indexOf(item); };
-    EXPECT_EQ(at(access.hoverToTypeMenuItem()) + 1, at(access.hoverDelayMenu()->menuAction()));
-    EXPECT_LT(at(access.zoomMenu()->menuAction()), at(r.form->setDefaultsMenuItem()));
+    EXPECT_LT(at(access.hoverToTypeMenuItem()), at(r.form->setDefaultsMenuItem()));
+    // The others are in the Preferences window, not the menu.
+    for (QAction* item : {access.hoverDelayMenu()->menuAction(), access.repeatKeysMenuItem(),
+                          access.zoomMenu()->menuAction()})
+        EXPECT_EQ(at(item), -1) << item->text().toStdString();
     EXPECT_TRUE(access.repeatKeysMenuItem()->isChecked());
     EXPECT_FALSE(access.hoverToTypeMenuItem()->isChecked());
 

@@ -112,10 +112,7 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     }
     EXPECT_EQ(menus.join("|"),
               "&File|&Information|&Help|E&xit|&Options|Show Info Menu*|Show Configuartion Menu*|"
-              "&Show Moveable Menu*||Word Suggestions|Smart Punctuation*|Learn New Words|Forget Learned Words||"
-              "Hover to Type|Hover Delay|Repeat Held Keys*|Zoom||&Dock||"
-              "Follow Keyboard Layout*||&Colours|&Legend Size||Show for Text Fields||"
-              "Scanning|Scan Speed||"
+              "&Show Moveable Menu*||Word Suggestions|Hover to Type|Scanning||&Preferences…||"
               "Set Defaults|&Help|&Information|&Help");
     EXPECT_EQ(form->layoutPanel().frame().left(), 7320);
     EXPECT_EQ(form->sizingPanel().frame().left(), 4560);

@@ -16,6 +16,7 @@
 
 #include "doubles.h"
 #include "extra_key_layouts.h"
+#include "fake_switch_keys.h"
 #include "fixed_predictor.h"
 #include "keyboard/key_button.h"
 #include "keyboard/layout_keys.h"
@@ -33,33 +34,7 @@ namespace {
 
 using testing::Rig;
 
-// Records the grabs; a test presses the switches through it.
-class FakeSwitchKeys final : public SwitchKeys {
-public:
-    std::optional<SwitchKeyError> start(std::string_view selectKey, std::string_view nextKey) override {
-        starts.emplace_back(selectKey, nextKey);
-        active = false;
-        if (!refused.empty() && (refused == selectKey || refused == nextKey))
-            return SwitchKeyError{SwitchKeyError::Reason::HeldByAnotherProgram, refused};
-        active = true;
-        return std::nullopt;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-
-    // A press reaches us only while the key is grabbed.
-    void select() {
-        if (active) onSelectPressed();
-    }
-    void next() {
-        if (active) onNextPressed();
-    }
-
-    std::vector<std::pair<std::string, std::string>> starts;
-    std::string refused;
-    bool active = false;
-};
-
+using testing::FakeSwitchKeys;
 using testing::FixedPredictor;
 
 // A loaded window whose scanning switches are a FakeSwitchKeys; with
@@ -151,7 +126,7 @@ TEST(Scanning, MenusSitBeforeSetDefaultsAndStoreTheChoices) {
     const QStringList options = captions(rig.form->optionsMenu());
     const qsizetype scanning = options.indexOf(QStringLiteral("Scanning"));
     EXPECT_EQ(options.mid(scanning),
-              (QStringList{"Scanning", "Scan Speed", "-", "Set Defaults"}));
+              (QStringList{"Scanning", "-", "&Preferences…", "-", "Set Defaults"}));
     EXPECT_EQ(captions(rig.scan().scanningMenu()), (QStringList{"Off", "Automatic", "Step"}));
     EXPECT_EQ(captions(rig.scan().speedMenu()),
               (QStringList{"0.5 Seconds", "0.75 Seconds", "1 Second", "1.5 Seconds", "2 Seconds", "3 Seconds"}));

@@ -74,9 +74,10 @@ TEST(WordSuggestions, MenuItemSitsAfterThePanelItemsAndSeparatorBeforeSetDefault
     ASSERT_GT(at, 0);
     EXPECT_TRUE(items.at(at - 1)->isSeparator());
     EXPECT_EQ(items.at(at - 2), form->showMoveableMenuItem());
-    EXPECT_EQ(items.at(at + 1), form->wordSuggestions().smartPunctuationMenuItem());
-    EXPECT_EQ(items.at(at + 2), form->wordSuggestions().learnMenuItem());
-    EXPECT_EQ(items.at(at + 3), form->wordSuggestions().forgetMenuItem());
+    // The rest of the suggestions' items are in the Preferences window.
+    for (QAction* item : {form->wordSuggestions().smartPunctuationMenuItem(), form->wordSuggestions().learnMenuItem(),
+                          form->wordSuggestions().forgetMenuItem()})
+        EXPECT_EQ(items.indexOf(item), -1) << item->text().toStdString();
     EXPECT_LT(at, items.indexOf(form->setDefaultsMenuItem()));
     EXPECT_EQ(form->wordSuggestions().menuItem()->text(), QStringLiteral("Word Suggestions"));
     EXPECT_TRUE(form->wordSuggestions().menuItem()->isCheckable());
