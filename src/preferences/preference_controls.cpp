@@ -54,7 +54,8 @@ QWidget* makeChoiceControl(QMenu* menu, QWidget* parent) {
     int index = 0;
     for (QAction* item : menu->actions()) {
         if (item->isSeparator()) continue;
-        auto* choice = new QRadioButton(plainCaption(item->text()), group);
+        // The menu's mnemonic stays: the page titles leave those letters free.
+        auto* choice = new QRadioButton(item->text(), group);
         // The items decide which one is ticked (a stored value no choice
         // offers ticks none), so Qt's own exclusivity stays out of it.
         choice->setAutoExclusive(false);

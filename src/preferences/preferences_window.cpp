@@ -16,16 +16,19 @@
 namespace quorvane {
 namespace {
 
+// Mnemonics: no page title takes a letter a control on any page uses (the
+// choices keep their menu's: &None &Bottom &Top, &System &High Contrast &Dark,
+// &Normal &Large L&argest; Set Select &Key, Set Ne&xt Key; &Close).
 struct PageTitle {
     PreferencePage page;
     const char* title;
 };
 constexpr std::array<PageTitle, 5> kPageTitles{{
-    {PreferencePage::Typing, "&Typing"},
-    {PreferencePage::WordSuggestions, "Word &Suggestions"},
-    {PreferencePage::HoverAndScanning, "&Hover and Scanning"},
+    {PreferencePage::Typing, "T&yping"},
+    {PreferencePage::WordSuggestions, "Word Su&ggestions"},
+    {PreferencePage::HoverAndScanning, "Ho&ver and Scanning"},
     {PreferencePage::Window, "&Window"},
-    {PreferencePage::Look, "&Look"},
+    {PreferencePage::Look, "Lo&ok"},
 }};
 
 }  // namespace

@@ -33,14 +33,11 @@ maximised() { xprop -id "$terminal" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMI
 e2e_wait_until "$E2E_TIMEOUT" maximised || e2e_fail "openbox did not maximise the xterm"
 e2e_wait_for_settled_window "$terminal"
 
-# choose_dock LETTER: File, then Right to the Options menu, its "&Dock"
-# submenu and the choice's mnemonic, all from the keyboard the open menu grabs.
+# choose_dock LETTER: Options → Preferences…, its Window page (Alt+W) and the
+# Dock choice's mnemonic, all from the keyboard; Escape closes the window.
 choose_dock() {
-    local x y
-    read -r x y _ <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
-    xdotool mousemove $((x + 15)) $((y + QUORVANE_MENU_HEIGHT / 2)) click 1 || e2e_fail "cannot open the File menu"
-    sleep 0.5
-    xdotool key Right sleep 0.3 key d sleep 0.3 key "$1" || e2e_fail "cannot choose Dock → $1"
+    e2e_open_preferences
+    xdotool key alt+w sleep 0.3 key "alt+$1" sleep 0.3 key Escape || e2e_fail "cannot choose Dock → $1"
 }
 
 strut_of() { xprop -id "$1" _NET_WM_STRUT_PARTIAL 2>/dev/null | awk -F' = ' '/CARDINAL/ { print $2 }'; }

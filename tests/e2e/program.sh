@@ -292,6 +292,25 @@ e2e_click_control() {
     e2e_click_client $(e2e_control_centre "$1")
 }
 
+# e2e_open_preferences: Options → Preferences… from the menu bar (File opens
+# with a click, Right moves to Options, "p" is the item's mnemonic); waits
+# until the Preferences window has the focus and sets PREFERENCES_WINDOW.
+e2e_open_preferences() {
+    local ox oy
+    read -r ox oy <<<"$(e2e_client_origin)"
+    xdotool mousemove $((ox + 12)) $((oy - QUORVANE_ABOVE_KEYS - QUORVANE_MENU_HEIGHT / 2)) click 1
+    sleep 0.3
+    xdotool key Right
+    sleep 0.2
+    xdotool key p
+    preferences_focused() {
+        PREFERENCES_WINDOW=$(xdotool search --onlyvisible --name '^Preferences$' 2>/dev/null | head -n 1)
+        [[ -n "$PREFERENCES_WINDOW" ]] && e2e_window_has_focus "$PREFERENCES_WINDOW"
+    }
+    e2e_wait_until "$E2E_TIMEOUT" preferences_focused \
+        || e2e_fail "Options → Preferences… did not open a focused Preferences window (focus on $(e2e_focused_window))"
+}
+
 # e2e_active_window: the window manager's active window, as a decimal id.
 e2e_active_window() {
     local id

@@ -77,8 +77,8 @@ e2e_quorvane_alive || e2e_fail "the program died"
 # choose_scanning DOWNS: picks the item DOWNS places below "Off" in
 # Options > Scanning. File opens with a click, then the keyboard walks the
 # menus (Qt gives an open menu the keyboard). Counted from the menu's end,
-# which Up from its first item wraps round to: Set Defaults, Scan Speed,
-# Scanning (separators are skipped), whatever items other options add above.
+# which Up from its first item wraps round to: Set Defaults, Preferences…,
+# Scanning (separators are skipped).
 choose_scanning() {
     local ox oy
     read -r ox oy <<<"$(e2e_client_origin)"

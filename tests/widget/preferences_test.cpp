@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "fixed_predictor.h"
 #include "keyboard/key_button.h"
 #include "keyboard/key_pad.h"
+#include "preferences/preference_controls.h"
 #include "preferences/preferences_page.h"
 #include "preferences/preferences_window.h"
 #include "preferences/switch_key_capture.h"
@@ -106,7 +108,7 @@ QRadioButton* choice(PreferencesWindow& window, const QString& group, const QStr
     for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
         if (box->title() != group) continue;
         for (QRadioButton* button : box->findChildren<QRadioButton*>())
-            if (button->text() == caption) return button;
+            if (plainCaption(button->text()) == caption) return button;
     }
     return nullptr;
 }
@@ -209,6 +211,24 @@ TEST(Preferences, TheMenuKeepsTheClassicItemsQuickSwitchesAndPreferences) {
     EXPECT_FALSE(first.frameGeometry().intersects(rig.form->frameGeometry()) &&
                  first.screen()->availableGeometry().height() >=
                      first.frameGeometry().height() + rig.form->frameGeometry().height());
+}
+
+TEST(Preferences, EveryMnemonicOnAPageIsItsOwn) {
+    // An Alt+letter two controls share only moves the focus between them.
+    PreferencesRig rig;
+    PreferencesWindow& window = rig.open();
+    QTabBar* tabs = window.pages()->tabBar();
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QStringList letters;
+        for (int tab = 0; tab < tabs->count(); ++tab) letters << QKeySequence::mnemonic(tabs->tabText(tab)).toString();
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisible()) letters << QKeySequence::mnemonic(button->text()).toString();
+        letters.removeAll(QString());
+        letters.sort();
+        EXPECT_EQ(letters.size(), QSet<QString>(letters.begin(), letters.end()).size())
+            << tabs->tabText(page).toStdString() << ": " << letters.join(" ").toStdString();
+    }
 }
 
 // Presses a key with the X key symbol the server would give it.
