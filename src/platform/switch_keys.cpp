@@ -43,6 +43,10 @@ struct GrabbedKey {
     bool down = false;
 };
 
+class X11SwitchKeys;
+// The grabs in force, for the sender's passages; one scanning per program.
+X11SwitchKeys* heldSwitches = nullptr;
+
 class X11SwitchKeys final : public SwitchKeys, private QAbstractNativeEventFilter {
 public:
     X11SwitchKeys(Display* display, xcb_connection_t* connection)
@@ -87,10 +91,12 @@ public:
         }
         grabbed_ = std::move(wanted);
         modifiers_ = modifiers;
+        heldSwitches = this;
         return std::nullopt;
     }
 
     void stop() override {
+        if (heldSwitches == this) heldSwitches = nullptr;
         if (grabbed_.empty()) return;
         // Without the application the connection is gone, and the server has
         // dropped the grabs with it.
@@ -102,6 +108,18 @@ public:
     }
 
     bool isActive() const override { return !grabbed_.empty(); }
+
+    bool holds(xcb_keycode_t keycode) const {
+        return std::ranges::any_of(grabbed_, [keycode](const GrabbedKey& key) { return key.keycode == keycode; });
+    }
+    // Unchecked both ways: the requests only queue behind the keystrokes,
+    // and a grab another program took meanwhile is its to keep.
+    void lift(xcb_keycode_t keycode) const { ungrab(keycode, modifiers_); }
+    void restore(xcb_keycode_t keycode) const {
+        for (const std::uint16_t modifier : modifiers_)
+            xcb_grab_key(connection_, 0, root_, modifier, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_flush(connection_);
+    }
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -198,6 +216,23 @@ private:
 };
 
 }  // namespace
+
+SwitchKeyPassage::SwitchKeyPassage(std::span<const std::uint8_t> keycodes) {
+    if (heldSwitches == nullptr) return;
+    for (const std::uint8_t keycode : keycodes) {
+        if (!heldSwitches->holds(keycode) || std::ranges::find(lifted_, keycode) != lifted_.end()) continue;
+        heldSwitches->lift(keycode);
+        lifted_.push_back(keycode);
+    }
+}
+
+SwitchKeyPassage::~SwitchKeyPassage() {
+    // Scanning may have stopped meanwhile: then nothing is grabbed again.
+    if (heldSwitches == nullptr) return;
+    for (const std::uint8_t keycode : lifted_) heldSwitches->restore(keycode);
+}
+
+bool isHeldAsSwitch(std::uint8_t keycode) { return heldSwitches != nullptr && heldSwitches->holds(keycode); }
 
 std::string keyNameOf(std::uint32_t keysym) {
     if (keysym == 0) return {};

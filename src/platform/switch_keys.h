@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -52,5 +54,26 @@ public:
 // On the X connection Qt already has open; nullptr when not on X11. Must go
 // before the application object does.
 std::unique_ptr<SwitchKeys> makeX11SwitchKeys();
+
+// A switch key is grabbed from every window, so the keyboard's own keystroke
+// of that key (its SPACE key while Space is a switch) would come back as a
+// switch press instead of typing. While a passage lives, the grabs of the
+// switch keys among `keycodes` are lifted; they are put back when it ends.
+// The keystrokes must go out on Qt's own connection in between, so that the
+// server takes the lift, the keys and the grab again in that order. GUI
+// thread only.
+class SwitchKeyPassage {
+public:
+    explicit SwitchKeyPassage(std::span<const std::uint8_t> keycodes);
+    ~SwitchKeyPassage();
+    SwitchKeyPassage(const SwitchKeyPassage&) = delete;
+    SwitchKeyPassage& operator=(const SwitchKeyPassage&) = delete;
+
+private:
+    std::vector<std::uint8_t> lifted_;
+};
+
+// Whether this program holds `keycode` as a scanning switch now. GUI thread only.
+bool isHeldAsSwitch(std::uint8_t keycode);
 
 }  // namespace quorvane

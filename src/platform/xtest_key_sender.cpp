@@ -25,6 +25,7 @@
 #include "platform/key_plan.h"
 #include "platform/key_sender.h"
 #include "platform/release_sender.h"
+#include "platform/switch_keys.h"
 #include "common/key_sequence.h"
 // Brings in X11, after every Qt header.
 #include "platform/x_keyboard_map.h"
@@ -269,6 +270,10 @@ public:
         for (const KeyStroke& stroke : strokes_) {
             if (!planStroke(stroke, Binding::Refused)) return;
         }
+        // The early thread has its own connection, on which a switch key's
+        // grab cannot be lifted in order: such a click goes out from here.
+        for (const KeyAction& action : plan_.actions)
+            if (action.kind == KeyAction::Kind::Press && isHeldAsSwitch(action.keycode)) return;
         expectedClick_.assign(text);
         releaseSender_->arm(plan_, press);
     }
@@ -392,6 +397,11 @@ private:
     }
 
     void execute(const std::vector<KeyAction>& actions) {
+        std::vector<std::uint8_t> pressed;
+        for (const KeyAction& action : actions)
+            if (action.kind == KeyAction::Kind::Press) pressed.push_back(action.keycode);
+        // Our own keystroke of a scanning switch key types, not switches.
+        const SwitchKeyPassage passage(pressed);
         for (const KeyAction& action : actions) {
             switch (action.kind) {
             case KeyAction::Kind::Press:

@@ -3,7 +3,8 @@
 # The Preferences window in the real program: opened from the Options menu
 # it takes the focus, the scanning switch keys are set there by pressing
 # Space and Enter, and those two then drive step scanning to type into a
-# terminal running cat while the old switch (F12) reaches the terminal again.
+# terminal running cat while the old switch (F12) reaches the terminal again;
+# the keyboard's own SPACE and Enter keys still type, by scanning and by click.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 e2e_start_x
@@ -39,6 +40,16 @@ expect_typed $'\e' "Space Space with Space as the select switch"
 xdotool key Return sleep 0.1 key Return sleep 0.1 key space sleep 0.1 key Return sleep 0.1 key space
 expect_typed "q" "Enter Enter Space Enter Space: Q chosen by scanning"
 e2e_expect_focus_on "$terminal" "after scanning with the new switches"
+# The keyboard's own SPACE key types a space although Space is a switch:
+# sixth row (Enter five times), select it, Enter past CTR and ALT, select SPACE.
+xdotool key Return sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return \
+    sleep 0.1 key space sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key space
+expect_typed " " "SPACE chosen by scanning while Space is the select switch"
+# So does a click on it, and a click on Enter (the next switch) types Enter.
+e2e_click_key 48
+expect_typed " " "a click on SPACE while Space is the select switch"
+e2e_click_key 57
+expect_typed $'\n' "a click on Enter while Enter is the next switch"
 # F12 is no switch any more: it is the terminal's.
 xdotool key F12
 expect_typed $'\e[24~' "F12 once Space is the select switch"
