@@ -21,6 +21,7 @@ SwitchKeyCapture::SwitchKeyCapture(SwitchKeyBinding binding, QWidget* parent)
     for (QPushButton* button : {setButton_, cancelButton_}) button->setAutoDefault(false);
     cancelButton_->setVisible(false);
     messageLabel_->setWordWrap(true);
+    messageLabel_->setVisible(false);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(binding_.caption + QStringLiteral(":"), this), 0, 0);
@@ -44,11 +45,17 @@ void SwitchKeyCapture::showKey() {
     keyLabel_->setAccessibleName(binding_.caption + QStringLiteral(": ") + key);
 }
 
+void SwitchKeyCapture::showMessage(const QString& text) {
+    // Room for a message only while there is one.
+    messageLabel_->setText(text);
+    messageLabel_->setVisible(!text.isEmpty());
+}
+
 void SwitchKeyCapture::startCapture() {
     if (capturing_) return;
     capturing_ = true;
     cancelButton_->setVisible(true);
-    messageLabel_->setText(QStringLiteral("Press the key for the %1; Escape or Cancel keeps %2.")
+    showMessage(QStringLiteral("Press the key for the %1; Escape or Cancel keeps %2.")
                                .arg(binding_.caption.toLower(), keyLabel_->text()));
     // Keys reach a keyboard grabber whichever widget has the focus.
     grabKeyboard();
@@ -57,7 +64,7 @@ void SwitchKeyCapture::startCapture() {
 void SwitchKeyCapture::cancelCapture() {
     if (!capturing_) return;
     endCapture();
-    messageLabel_->setText(QStringLiteral("Kept %1.").arg(keyLabel_->text()));
+    showMessage(QStringLiteral("Kept %1.").arg(keyLabel_->text()));
 }
 
 void SwitchKeyCapture::endCapture() {
@@ -82,12 +89,12 @@ void SwitchKeyCapture::keyPressEvent(QKeyEvent* event) {
     const QString refusal = binding_.choose ? binding_.choose(name) : QString();
     if (!refusal.isEmpty()) {
         // Still listening: the next key may do.
-        messageLabel_->setText(refusal);
+        showMessage(refusal);
         return;
     }
     endCapture();
     showKey();
-    messageLabel_->setText(QStringLiteral("The %1 is now %2.").arg(binding_.caption.toLower(), keyLabel_->text()));
+    showMessage(QStringLiteral("The %1 is now %2.").arg(binding_.caption.toLower(), keyLabel_->text()));
 }
 
 void SwitchKeyCapture::keyReleaseEvent(QKeyEvent* event) {

@@ -38,6 +38,7 @@ protected:
 private:
     void endCapture();
     void showKey();
+    void showMessage(const QString& text);
 
     SwitchKeyBinding binding_;
     QLabel* keyLabel_;
