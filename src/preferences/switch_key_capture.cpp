@@ -10,6 +10,11 @@
 #include "platform/switch_keys.h"
 
 namespace quorvane {
+namespace {
+
+constexpr std::chrono::seconds kListenFor{20};
+
+}  // namespace
 
 SwitchKeyCapture::SwitchKeyCapture(SwitchKeyBinding binding, QWidget* parent)
     : QWidget(parent),
@@ -32,6 +37,9 @@ SwitchKeyCapture::SwitchKeyCapture(SwitchKeyBinding binding, QWidget* parent)
     grid->setColumnStretch(1, 1);
     connect(setButton_, &QPushButton::clicked, this, &SwitchKeyCapture::startCapture);
     connect(cancelButton_, &QPushButton::clicked, this, &SwitchKeyCapture::cancelCapture);
+    timeout_.setSingleShot(true);
+    timeout_.setInterval(kListenFor);
+    connect(&timeout_, &QTimer::timeout, this, &SwitchKeyCapture::cancelCapture);
     showKey();
 }
 
@@ -59,6 +67,7 @@ void SwitchKeyCapture::startCapture() {
                                .arg(binding_.caption.toLower(), keyLabel_->text()));
     // Keys reach a keyboard grabber whichever widget has the focus.
     grabKeyboard();
+    timeout_.start();
 }
 
 void SwitchKeyCapture::cancelCapture() {
@@ -67,8 +76,11 @@ void SwitchKeyCapture::cancelCapture() {
     showMessage(QStringLiteral("Kept %1.").arg(keyLabel_->text()));
 }
 
+void SwitchKeyCapture::setTimeout(std::chrono::milliseconds timeout) { timeout_.setInterval(timeout); }
+
 void SwitchKeyCapture::endCapture() {
     capturing_ = false;
+    timeout_.stop();
     releaseKeyboard();
     cancelButton_->setVisible(false);
 }

@@ -3,8 +3,11 @@
 // Chooses a scanning switch by pressing it: "Set…" takes the whole keyboard
 // (so even a key scanning holds arrives here), the next key pressed becomes
 // the switch unless it may not be one, and Escape or "Cancel" keeps the old
-// key. Hiding the window cancels too: the keyboard is never left taken.
+// key. Hiding the window, or 20 seconds without a key, cancels too: the
+// keyboard is never left taken.
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 #include "preferences/preference_rows.h"
 
@@ -21,6 +24,8 @@ public:
     ~SwitchKeyCapture() override;
 
     bool isCapturing() const { return capturing_; }
+    // How long "Set…" listens before it keeps the old key by itself.
+    void setTimeout(std::chrono::milliseconds timeout);
     QPushButton* setButton() const { return setButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QLabel* keyLabel() const { return keyLabel_; }
@@ -46,6 +51,9 @@ private:
     QPushButton* cancelButton_;
     QLabel* messageLabel_;
     bool capturing_ = false;
+    // While it listens, no other window gets a key: it must end even if
+    // the user walks away to another window.
+    QTimer timeout_;
 };
 
 }  // namespace quorvane

@@ -286,6 +286,13 @@ TEST(Preferences, ASwitchKeyIsSetByPressingItCancelledOrRefused) {
     ASSERT_FALSE(rig.switches->starts.empty());
     EXPECT_EQ(rig.switches->starts.back(), (std::pair<std::string, std::string>{"space", "Return"}));
 
+    // Listening ends by itself, keeping the key, if no key comes.
+    select->setTimeout(std::chrono::milliseconds{30});
+    QTest::mouseClick(select->setButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([select] { return !select->isCapturing(); }, 1000));
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_EQ(rig.stored("ScanSelectKey"), "space");
+
     // Closing the window while it listens gives the keyboard back.
     QTest::mouseClick(next->setButton(), Qt::LeftButton);
     window.close();
