@@ -28,9 +28,10 @@ xdotool key alt+x sleep 0.3 key Shift_L sleep 0.2 key Return
 e2e_wait_until "$E2E_TIMEOUT" stored_as scannextkey Return \
     || e2e_fail "Enter was not stored as the next switch: $(cat "$(e2e_settings_file)")"
 [[ "$(e2e_setting options scannextkey)" != Shift_L ]] || e2e_fail "Shift was taken as a switch"
-xdotool key Escape
+# The keyboard's own Esc key closes it: the window has the focus, the keys go there.
+e2e_click_key 87
 closed() { ! e2e_window_viewable "$PREFERENCES_WINDOW"; }
-e2e_wait_until "$E2E_TIMEOUT" closed || e2e_fail "Escape did not close the Preferences window"
+e2e_wait_until "$E2E_TIMEOUT" closed || e2e_fail "a click on the keyboard's Esc key did not close the Preferences window"
 
 e2e_focus_window "$terminal"
 # Select the first row and its first key: Esc.
