@@ -115,6 +115,9 @@ private:
     // Every part re-derives its pixels from its twips at `tpp`.
     void applyScale(TwipsPerPixel tpp);
     void buildDock();
+    // Moves the keys' area (and the strip above it) `inset` pixels in from the window's left edge.
+    void setKeysInset(int inset);
+    int keysInset() const;
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
     void togglePanel(QAction* item, PlacedWidget& panel);
