@@ -115,8 +115,10 @@ void KeyboardWindow::applyScale(TwipsPerPixel tpp) {
 void KeyboardWindow::buildDock() {
     DockWindowHooks hooks;
     hooks.design = [this] {
-        if (keysOnlyMode_->isActive()) return DockDesign{kClientWidth, kKeysOnlyWindowHeight, 0};
-        return DockDesign{kClientWidth, kClientHeight, menuBar()->sizeHint().height()};
+        // The suggestion strip scales with the keys, so its twips count towards the height cap.
+        const float strip = wordSuggestions_->isOn() ? SuggestionStrip::kHeight : 0;
+        if (keysOnlyMode_->isActive()) return DockDesign{kClientWidth, kKeysOnlyWindowHeight + strip, 0};
+        return DockDesign{kClientWidth, kClientHeight + strip, menuBar()->sizeHint().height()};
     };
     hooks.showDocked = [this](DockScale scale) {
         // A docked window has no frame: it lies flush with the screen's edges.

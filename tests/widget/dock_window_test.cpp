@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "doubles.h"
+#include "fixed_predictor.h"
 #include "keyboard/key_button.h"
 #include "keyboard/key_table.h"
 #include "placement/dock_controller.h"
+#include "suggestions/suggestion_strip.h"
+#include "suggestions/word_suggestions.h"
 #include "window/keys_only_mode.h"
 #include "access/access_controller.h"
 
@@ -25,9 +28,17 @@ using testing::Rig;
 constexpr KeyIndex kA = 0;
 
 struct DockRig {
-    explicit DockRig(const char* stored = nullptr) {
+    // `suggestions`: Word Suggestions on, from a fixed stand-in engine.
+    explicit DockRig(const char* stored = nullptr, bool suggestions = false) {
         if (stored) rig.settings.write("Quorvane", "Options", "Dock", stored);
-        form = rig.loaded();
+        if (suggestions) rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+        form = std::make_unique<KeyboardWindow>(rig.services());
+        form->wordSuggestions().setPredictorLoader([](const PredictorOptions&) {
+            return PredictorLoad{std::make_unique<testing::FixedPredictor>(std::vector<std::string>{"the"}), {}};
+        });
+        form->wordSuggestions().setSpellCheckerLoader([] { return std::unique_ptr<SpellChecker>(); });
+        form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
+        form->load();
         exposed = QTest::qWaitForWindowExposed(form.get());
         settle();
     }
@@ -187,6 +198,29 @@ TEST(DockScreen, KeysNarrowerThanTheBandSitInItsMiddleAndTypeThere) {
         r.rig.sender.sent.clear();
         QTest::mouseClick(r.form->windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_EQ(r.rig.sender.sent, std::vector<std::string>{"{a}"}) << look;
+    }
+}
+
+// The strip scales with the keys: counted in, the window stays within half
+// the screen's height, and the strip stands over the keys wherever they sit.
+TEST(DockScreen, TheSuggestionStripCountsTowardsHalfTheScreenAndMovesWithTheKeys) {
+    for (const bool keysOnly : {false, true}) {
+        DockRig r("1", true);
+        ASSERT_TRUE(r.exposed);
+        ASSERT_TRUE(r.form->wordSuggestions().isOn());
+        if (keysOnly) {
+            QTest::mouseClick(r.form->keysOnlyMode().button(), Qt::LeftButton);
+            r.settle();
+        }
+        const char* look = keysOnly ? "keys-only" : "full";
+        // Whole pixels of each part round on their own: a pixel or two over at most.
+        if (r.form->dock().factor() > kSmallestDockFactor)
+            EXPECT_LE(r.form->height(), r.screen().height() / 2 + 2) << look;
+        const QWidget* first = r.form->wordSuggestions().strip().button(0);
+        EXPECT_EQ(first->mapTo(r.form.get(), QPoint(0, 0)).x(),
+                  r.form->clientArea()->mapTo(r.form.get(), QPoint(0, 0)).x())
+            << look;
+        EXPECT_EQ(r.form->clientArea()->mapTo(r.form.get(), QPoint(0, 0)).x(), r.form->dock().inset()) << look;
     }
 }
 
