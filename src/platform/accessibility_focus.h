@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listens to the desktop's accessibility bus (AT-SPI) for the object taking
-// the focus, and reports it on the GUI thread. libatspi runs on a thread of
-// its own with its own GLib main loop: its calls block on the application
-// they ask, and a slow or dead application must never freeze the keys.
-// Bursts of focus changes are coalesced to the latest one.
+// the focus, and reports it on the GUI thread. It runs on a thread of its own
+// with its own GLib main loop: its calls block on the application they ask,
+// and a slow or dead application must never freeze the keys. Bursts of focus
+// changes are coalesced to the latest one. A bus that goes away is looked
+// for again, with a growing pause, and joined when it is back.
 #include <QObject>
 #include <QString>
 #include <memory>
