@@ -204,5 +204,5 @@ e2e_click_control Exit
 e2e_wait_until "$E2E_TIMEOUT" e2e_quorvane_gone || e2e_fail "the program still runs after Exit"
 wait "$QUORVANE_PID"
 exit_status=$?
-((exit_status == 0)) || e2e_fail "after Exit with the accessibility bus gone the program ended with status $exit_status"
+((exit_status == 0)) || e2e_fail "after Exit the program ended with status $exit_status"
 echo PASS
