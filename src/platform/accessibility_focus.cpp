@@ -9,7 +9,10 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,18 +92,22 @@ public:
 
     // Runs `job` on the thread's loop, from any thread, also before the loop
     // runs (g_main_context_invoke would run it at once on a caller that can
-    // take the context).
-    template <typename Job>
-    void post(Job job) {
+    // take the context). The job passes through a queue under our own lock,
+    // which ThreadSanitizer sees, not GLib's, which it does not.
+    void post(std::function<void()> job) {
+        {
+            const std::lock_guard lock(jobsMutex_);
+            jobs_.push_back(std::move(job));
+        }
         GSource* source = g_idle_source_new();
         g_source_set_priority(source, G_PRIORITY_DEFAULT);
         g_source_set_callback(
             source,
             [](gpointer data) -> gboolean {
-                (*static_cast<Job*>(data))();
+                static_cast<Worker*>(data)->runJobs();
                 return G_SOURCE_REMOVE;
             },
-            new Job(std::move(job)), [](gpointer data) { delete static_cast<Job*>(data); });
+            this, nullptr);
         g_source_attach(source, context_);
         g_source_unref(source);
     }
@@ -113,6 +120,15 @@ public:
     }
 
 private:
+    void runJobs() {
+        std::deque<std::function<void()>> jobs;
+        {
+            const std::lock_guard lock(jobsMutex_);
+            jobs.swap(jobs_);
+        }
+        for (const std::function<void()>& job : jobs) job();
+    }
+
     void run() {
         g_main_context_push_thread_default(context_);
         if (openSession()) join(true);
@@ -129,12 +145,7 @@ private:
         reported_ = true;
         reportedAvailable_ = available;
         reportedReason_ = reason;
-        const QString text = QString::fromUtf8(reason);
-        QMetaObject::invokeMethod(
-            owner_, [owner = owner_, available, text] {
-                owner->setStatus(available ? Status::Available : Status::Unavailable, text);
-            },
-            Qt::QueuedConnection);
+        owner_->queue({std::nullopt, available, reason});
     }
 
     bool openSession() {
@@ -323,8 +334,7 @@ private:
         }
         // A newer focus that came in meanwhile wins; this one is stale.
         if (pending_) return G_SOURCE_REMOVE;
-        QMetaObject::invokeMethod(
-            owner_, [owner = owner_, focus] { emit owner->focusChanged(focus); }, Qt::QueuedConnection);
+        owner_->queue({focus, true, {}});
         return G_SOURCE_REMOVE;
     }
 
@@ -339,6 +349,8 @@ private:
     }
 
     AccessibilityFocusWatcher* owner_;
+    std::mutex jobsMutex_;
+    std::deque<std::function<void()>> jobs_;
     GMainContext* context_ = nullptr;
     GMainLoop* loop_ = nullptr;
     std::thread thread_;
@@ -364,6 +376,31 @@ AccessibilityFocusWatcher::~AccessibilityFocusWatcher() = default;
 void AccessibilityFocusWatcher::start() { worker_->start(); }
 
 void AccessibilityFocusWatcher::requestAccessibility() { worker_->requestAccessibility(); }
+
+void AccessibilityFocusWatcher::queue(Report report) {
+    bool wasEmpty = false;
+    {
+        const std::lock_guard lock(reportsMutex_);
+        wasEmpty = reports_.empty();
+        reports_.push_back(std::move(report));
+    }
+    // Named, not a functor: nothing made on this thread is read on the GUI
+    // thread but through the queue and its lock.
+    if (wasEmpty) QMetaObject::invokeMethod(this, "takeReports", Qt::QueuedConnection);
+}
+
+void AccessibilityFocusWatcher::takeReports() {
+    std::deque<Report> reports;
+    {
+        const std::lock_guard lock(reportsMutex_);
+        reports.swap(reports_);
+    }
+    for (const Report& report : reports) {
+        if (report.focus) emit focusChanged(*report.focus);
+        else setStatus(report.available ? Status::Available : Status::Unavailable,
+                       QString::fromStdString(report.reason));
+    }
+}
 
 void AccessibilityFocusWatcher::setStatus(Status status, const QString& reason) {
     status_ = status;

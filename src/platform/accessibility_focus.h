@@ -8,7 +8,11 @@
 // for again, with a growing pause, and joined when it is back.
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/focus_report.h"
 
@@ -37,10 +41,25 @@ signals:
     void availabilityChanged(bool available, const QString& reason);
     void focusChanged(const quorvane::FocusReport& focus);
 
+private slots:
+    // On the GUI thread: what the thread queued since, in order.
+    void takeReports();
+
 private:
     class Worker;
+    // What the thread tells: a focus, or whether there is a bus (and why not).
+    struct Report {
+        std::optional<FocusReport> focus;
+        bool available = false;
+        std::string reason;
+    };
+    // From the thread: queued under the lock; the GUI thread is woken when the queue was empty.
+    void queue(Report report);
     void setStatus(Status status, const QString& reason);
 
+    // Declared before the thread, so that they outlive it.
+    std::mutex reportsMutex_;
+    std::deque<Report> reports_;
     std::unique_ptr<Worker> worker_;
     Status status_ = Status::Starting;
     QString reason_;
