@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,19 +118,23 @@ void KeyboardWindow::applyScale(TwipsPerPixel tpp) {
 void KeyboardWindow::buildDock() {
     DockWindowHooks hooks;
     hooks.design = [this] {
-        if (keysOnlyMode_->isActive()) return DockDesign{kClientWidth, kKeysOnlyWindowHeight, 0};
-        return DockDesign{kClientWidth, kClientHeight, menuBar()->sizeHint().height()};
+        // The suggestion strip scales with the keys, so its twips count towards the height cap.
+        const float strip = wordSuggestions_->isOn() ? SuggestionStrip::kHeight : 0;
+        if (keysOnlyMode_->isActive()) return DockDesign{kClientWidth, kKeysOnlyWindowHeight + strip, 0};
+        return DockDesign{kClientWidth, kClientHeight + strip, menuBar()->sizeHint().height()};
     };
-    hooks.showDocked = [this](double factor) {
+    hooks.showDocked = [this](DockScale scale) {
         // A docked window has no frame: it lies flush with the screen's edges.
         if (services_.windowSystem) services_.windowSystem->setBorder(this, false);
-        const int percent = static_cast<int>(std::lround(factor * 100));
-        // A new scale moves the key under the pointer away from it: no dwell or repeat carries over.
-        if (access_ && percent != fontPercent_) access_->cancel();
+        const int percent = static_cast<int>(std::lround(scale.factor * 100));
+        // A new scale or inset moves the key under the pointer away from it: no dwell or repeat carries over.
+        if (access_ && (percent != fontPercent_ || scale.inset != keysInset())) access_->cancel();
         zoomFonts(client_, fontPercent_, percent);
         fontPercent_ = percent;
+        // Before the new scale: the keys-only outline it cuts follows the keys' area where it now starts.
+        setKeysInset(scale.inset);
         const TwipsPerPixel screen = screenTwipsPerPixel(this);
-        applyScale({screen.x / factor, screen.y / factor});
+        applyScale({screen.x / scale.factor, screen.y / scale.factor});
         return keysOnlyMode_->isActive() ? keysOnlyMode_->keysOnlyHeight() : designedSize().height();
     };
     hooks.showFloating = [this] {
@@ -137,6 +142,7 @@ void KeyboardWindow::buildDock() {
         access_->cancel();
         zoomFonts(client_, fontPercent_, access_->zoom());
         fontPercent_ = access_->zoom();
+        setKeysInset(0);
         applyScale(zoomedTwipsPerPixel(screenTwipsPerPixel(this), access_->zoom()));
     };
     hooks.floatingDesign = [this] {
@@ -147,6 +153,18 @@ void KeyboardWindow::buildDock() {
 }
 
 KeyboardWindow::~KeyboardWindow() = default;
+
+void KeyboardWindow::setKeysInset(int inset) {
+    // A margin on the area below the menu bar moves the keys' area and the
+    // suggestion strip as one, in pixels only: no twips change.
+    QWidget* below = centralWidget();
+    if (below->contentsMargins().left() == inset) return;
+    below->setContentsMargins(inset, 0, 0, 0);
+    // At once, not on the next pass of the event loop: the keys-only outline is cut from where the keys are.
+    if (QLayout* layout = below->layout()) layout->activate();
+}
+
+int KeyboardWindow::keysInset() const { return centralWidget()->contentsMargins().left(); }
 
 void KeyboardWindow::buildParts() {
     // Built in this order, so later parts lie above earlier ones.

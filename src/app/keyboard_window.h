@@ -124,6 +124,9 @@ private:
     void buildDock();
     // The Options menu as users see it, once every part has made its items.
     void arrangeOptionsMenu();
+    // Moves the keys' area (and the strip above it) `inset` pixels in from the window's left edge.
+    void setKeysInset(int inset);
+    int keysInset() const;
     bool askAboutRunAtLogOnIfNeeded();
     StartupQuestion& question();
     void togglePanel(QAction* item, PlacedWidget& panel);

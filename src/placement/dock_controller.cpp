@@ -76,6 +76,7 @@ void DockController::showEdge(DockEdge edge) {
         replace_.stop();
         strut_->release(window_);
         factor_ = 1.0;
+        inset_ = 0;
         placed_ = {};
         hooks_.showFloating();
         // Its own size back, unless what sets the size changed while docked.
@@ -116,8 +117,11 @@ void DockController::refit() {
     const DockRect screen = dockRectOf(screen_->geometry());
     const DockRect desktop = dockRectOf(screen_->virtualGeometry());
     const TwipsPerPixel pixelTwips = screenTwipsPerPixel(window_);
-    factor_ = dockFactor(screen, hooks_.design(), pixelTwips.x, pixelTwips.y);
-    const int height = hooks_.showDocked(factor_);
+    const DockDesign design = hooks_.design();
+    factor_ = dockFactor(screen, design, pixelTwips.x, pixelTwips.y);
+    // Capped by the height, the keys are narrower than the band: they sit in its middle.
+    inset_ = dockInset(screen.width, design, factor_, pixelTwips.x);
+    const int height = hooks_.showDocked({factor_, inset_});
     const DockPlacement placement = dockPlacement(screen, desktop, edge_, height);
     const QRect target(placement.window.x, placement.window.y, placement.window.width, placement.window.height);
     if (target != placed_) {

@@ -25,14 +25,22 @@ namespace quorvane {
 class DockStrut;
 class SettingsStore;
 
+// How the docked window shows its parts: at `factor` times the screen's own
+// scale, with the keys' area (and the suggestion strip above it) `inset`
+// pixels in from the window's left edge.
+struct DockScale {
+    double factor = 1.0;
+    int inset = 0;
+};
+
 // What docking asks of the window.
 struct DockWindowHooks {
     // The window as designed now (keys-only or not, suggestions or not).
     std::function<DockDesign()> design;
-    // Shows every part at `factor` times the screen's own scale, without the
-    // window manager's frame, and gives the window's height at that scale.
-    std::function<int(double factor)> showDocked;
-    // Back to the zoom's scale and the frame the window had.
+    // Shows every part at the scale and inset, without the window manager's
+    // frame, and gives the window's height at that scale.
+    std::function<int(DockScale scale)> showDocked;
+    // Back to the zoom's scale, no inset and the frame the window had.
     std::function<void()> showFloating;
     // The window's size as designed at the zoom (what a floating window is
     // given when the zoom, keys-only or the strip changed while docked).
@@ -54,6 +62,8 @@ public:
     bool isDocked() const { return edge_ != DockEdge::None; }
     // The scale the docked window shows (1 while floating).
     double factor() const { return factor_; }
+    // Pixels from the window's left edge to the keys' area (0 while floating).
+    int inset() const { return inset_; }
     QMenu* dockMenu() const { return menu_; }
 
 public slots:
@@ -76,6 +86,7 @@ private:
     std::unique_ptr<DockStrut> strut_;
     DockEdge edge_ = DockEdge::None;
     double factor_ = 1.0;
+    int inset_ = 0;
     QRect floating_;       // the window's own rectangle before docking
     QSize floatingDesign_;  // its size as designed then
     QRect placed_;         // where docking put it last

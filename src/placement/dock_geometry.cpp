@@ -2,6 +2,7 @@
 #include "placement/dock_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -18,6 +19,14 @@ double dockFactor(const DockRect& screen, const DockDesign& design, double scree
         factor = std::min(factor, heightFit);
     }
     return std::max(factor, kSmallestDockFactor);
+}
+
+int dockInset(int bandWidth, const DockDesign& design, double factor, double screenPixelTwipsX) {
+    if (bandWidth <= 0 || !(design.widthTwips > 0) || !(factor > 0) || !(screenPixelTwipsX > 0)) return 0;
+    // Rounded as the keys' area itself is: its twips over the scale's twips per pixel.
+    const double keysWidth = std::nearbyint(design.widthTwips / (screenPixelTwipsX / factor));
+    if (!std::isfinite(keysWidth) || keysWidth >= bandWidth) return 0;
+    return (bandWidth - static_cast<int>(keysWidth)) / 2;
 }
 
 DockPlacement dockPlacement(const DockRect& screen, const DockRect& desktop, DockEdge edge, int windowHeight) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a docked keyboard goes: the scale that makes its designed width the
-// screen's width, the window's rectangle at the edge, and the space it
+// screen's width, where its keys sit across the band when the height keeps
+// them narrower, the window's rectangle at the edge, and the space it
 // reserves (_NET_WM_STRUT_PARTIAL) so that maximised windows end at it.
 #include <array>
 
@@ -38,6 +39,13 @@ struct DockDesign {
 // 100 % across the screen.
 double dockFactor(const DockRect& screen, const DockDesign& design, double screenPixelTwipsX,
                   double screenPixelTwipsY);
+
+// How far in from the band's left edge, in pixels, the keys' area starts so
+// that it sits in the middle of a band `bandWidth` pixels wide when shown at
+// `factor` (see dockFactor). 0 when it fills the band, and 0 when it is wider
+// than the band (a screen narrower than the smallest docked keyboard): its
+// left end shows, from Esc on, and its right end lies beyond the screen.
+int dockInset(int bandWidth, const DockDesign& design, double factor, double screenPixelTwipsX);
 
 // _NET_WM_STRUT_PARTIAL's twelve values, in its order: left, right, top,
 // bottom, then start and end of each (left_start_y ... bottom_end_x).

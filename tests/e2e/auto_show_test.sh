@@ -5,6 +5,8 @@
 # focus brings it up within a second without taking the focus, and a click
 # on a key types into the entry; the focus moving to a button puts it back;
 # in a password entry, with word suggestions on, the strip offers no words.
+# The bus going away leaves the keys typing; started again, it is joined
+# again and the keyboard shows for a field once more.
 if [[ -z "${QUORVANE_E2E_IN_DBUS:-}" ]]; then
     command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
     QUORVANE_E2E_IN_DBUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
@@ -161,4 +163,46 @@ e2e_click_key H
 e2e_wait_until "$E2E_TIMEOUT" text_is entry th || e2e_fail "with the bus gone H typed '$(last_text entry)' into the entry"
 e2e_quorvane_alive || e2e_fail "the program died"
 [[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
+
+# The accessibility bus comes back (its launcher started again): the keyboard
+# joins it within its back-off (1, 2, 4, ... s) and shows again for an entry
+# of a GTK program started on the new bus (the old one's link died with the bus).
+"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus-2.out" 2>&1 &
+e2e_track $!
+e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come back"
+kill "$fields_pid"
+wait "$fields_pid" 2>/dev/null
+e2e_click_control Minimize
+e2e_wait_until "$E2E_TIMEOUT" hidden || e2e_fail "Minimize left the keyboard window on screen"
+fields_log="$E2E_TMP/fields-2.txt"
+: >"$fields_log"
+"$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/text_fields_tool.py" "$fields_log" >"$E2E_TMP/fields-2.out" 2>&1 &
+fields_pid=$!
+e2e_track "$fields_pid"
+fields=$(e2e_wait_for_window '^Text fields$')
+e2e_focus_window "$fields"
+e2e_wait_until "$E2E_TIMEOUT" focus_is button || e2e_fail "the second GTK program did not start on its button"
+# Into the entry and back out until the keyboard, having joined the new bus, shows for it.
+shown_again() {
+    xdotool key shift+Tab
+    e2e_wait_until 3 viewable && return 0
+    xdotool key Tab
+    sleep 1.5
+    return 1
+}
+rejoin_started=$(date +%s)
+e2e_wait_until 60 shown_again || e2e_fail "the keyboard did not show for an entry on the restarted accessibility bus"
+echo "the keyboard showed for an entry on the restarted bus within $(($(date +%s) - rejoin_started)) s"
+focus_is entry || e2e_fail "the focus left the entry for $(last_focus)"
+e2e_wait_for_settled_window "$window"
+e2e_click_key T
+e2e_wait_until "$E2E_TIMEOUT" text_is entry t || e2e_fail "on the restarted bus T typed '$(last_text entry)' into the entry"
+e2e_expect_focus_on "$fields" "typing on the restarted bus"
+
+# Exit: the program ends cleanly, letting go of the bus.
+e2e_click_control Exit
+e2e_wait_until "$E2E_TIMEOUT" e2e_quorvane_gone || e2e_fail "the program still runs after Exit"
+wait "$QUORVANE_PID"
+exit_status=$?
+((exit_status == 0)) || e2e_fail "after Exit the program ended with status $exit_status"
 echo PASS

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Options → Dock → Bottom, chosen from the menu: the keyboard spans the
+# Dock → Bottom, chosen in Options → Preferences…: the keyboard spans the
 # screen's width at its bottom edge, reserves its height with
 # _NET_WM_STRUT_PARTIAL, a maximised xterm running `cat` ends above it, and
-# clicks on its keys type into the xterm, which keeps the focus. Dragging it
+# clicks on its keys, which sit in the middle of the band (held below half
+# the screen's height, they are narrower than it), type into the xterm,
+# which keeps the focus. Dragging it
 # away does not stick; Dock → Top moves the strip to the top edge. Dock →
 # None removes the reservation and puts the window back where it floated, as
 # large as it was. The choice is stored. Docked again, the keyboard follows
@@ -66,15 +68,26 @@ e2e_wait_until "$E2E_TIMEOUT" terminal_ends_above "$dock_top" \
 [[ "$(e2e_setting options dock)" == 1 ]] || e2e_fail "Dock → Bottom was not stored"
 
 # Docked, the keys are shown at the scale that fits the window's height:
-# the client area's twips over the height below the menu bar.
-QUORVANE_ZOOM=$(((dock_height - QUORVANE_MENU_HEIGHT) * 100 * QUORVANE_TWIPS_PER_PIXEL / 4155))
+# the client area's twips over the height below the menu bar. The keys'
+# area keeps its 8760 by 4155 twips' proportions, so its width follows, and
+# it sits in the middle of the band: clicks aimed there type.
+keys_height=$((dock_height - QUORVANE_MENU_HEIGHT))
+QUORVANE_ZOOM=$(((keys_height * 100 * QUORVANE_TWIPS_PER_PIXEL + 4155 / 2) / 4155))
+keys_width=$(((2 * 8760 * keys_height + 4155) / (2 * 4155)))
+((keys_width < SCREEN_WIDTH - 100)) || e2e_fail "the docked keys are $keys_width px wide on a $SCREEN_WIDTH px screen: nothing to centre"
+QUORVANE_KEYS_LEFT=$(((SCREEN_WIDTH - keys_width) / 2))
 e2e_focus_window "$terminal"
-for key in C A F; do
+# From the left end to the right of the main block: keys left where they floated would miss.
+for key in C A F 15; do  # 15 is P
     e2e_click_key "$key"
     sleep 0.1
     e2e_expect_focus_on "$terminal" "after clicking $key docked"
 done
-e2e_expect_terminal_text "caf" "clicks on the docked keyboard"
+e2e_expect_terminal_text "cafp" "clicks on the docked keyboard"
+# The README's picture (docs/docked.png) when asked for: the whole screen as it is now.
+if [[ -n "${QUORVANE_DOCK_SCREENSHOT:-}" ]]; then
+    import -window root "$QUORVANE_DOCK_SCREENSHOT" || e2e_fail "cannot take the screenshot"
+fi
 
 # The window manager's move does not take it away from the edge.
 xdotool windowmove "$QUORVANE_WINDOW" 100 100
@@ -102,6 +115,7 @@ e2e_wait_until "$E2E_TIMEOUT" terminal_begins_below "$dock_height" \
 [[ "$(e2e_setting options dock)" == 2 ]] || e2e_fail "Dock → Top was not stored"
 
 QUORVANE_ZOOM=100
+QUORVANE_KEYS_LEFT=0
 choose_dock n
 undocked() { [[ "$(e2e_window_geometry "$QUORVANE_WINDOW")" == "$floating" && -z "$(strut_of "$QUORVANE_WINDOW")" ]]; }
 e2e_wait_until "$E2E_TIMEOUT" undocked \

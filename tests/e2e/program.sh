@@ -14,6 +14,9 @@ QUORVANE_ZOOM=${QUORVANE_ZOOM:-100}  # percent, as the "Zoom" option stores it
 # Pixels between the menu bar and the keys' area: the word suggestion strip
 # (420 twips) when a test turns it on before starting the program, else 0.
 QUORVANE_ABOVE_KEYS=${QUORVANE_ABOVE_KEYS:-0}
+# Pixels between the window's left edge and the keys' area: 0 but when
+# docked keys sit in the middle of a band wider than they are.
+QUORVANE_KEYS_LEFT=${QUORVANE_KEYS_LEFT:-0}
 QUORVANE_TITLE_REGEX='^Quorvane 2\.1 - '
 QUORVANE_PROGRAM=${QUORVANE_PROGRAM:-${QUORVANE_BIN:-}}  # what e2e_start_quorvane runs
 QUORVANE_PID=""
@@ -236,7 +239,7 @@ e2e_client_origin() {
     local x y
     read -r x y _ <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
     [[ -n "$y" ]] || e2e_fail "cannot find where the keyboard window $QUORVANE_WINDOW is"
-    echo "$x $((y + QUORVANE_MENU_HEIGHT + QUORVANE_ABOVE_KEYS))"
+    echo "$((x + QUORVANE_KEYS_LEFT)) $((y + QUORVANE_MENU_HEIGHT + QUORVANE_ABOVE_KEYS))"
 }
 
 # e2e_click_client X Y: clicks at client-area pixels X,Y.
@@ -296,9 +299,10 @@ e2e_click_control() {
 # with a click, Right moves to Options, "p" is the item's mnemonic); waits
 # until the Preferences window has the focus and sets PREFERENCES_WINDOW.
 e2e_open_preferences() {
-    local ox oy
-    read -r ox oy <<<"$(e2e_client_origin)"
-    xdotool mousemove $((ox + 12)) $((oy - QUORVANE_ABOVE_KEYS - QUORVANE_MENU_HEIGHT / 2)) click 1
+    local x y
+    # The menu bar's own corner: docked, the keys sit further in than it.
+    read -r x y _ <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
+    xdotool mousemove $((x + 12)) $((y + QUORVANE_MENU_HEIGHT / 2)) click 1
     sleep 0.3
     xdotool key Right
     sleep 0.2

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "placement/dock_option.h"
@@ -35,6 +36,36 @@ TEST(DockGeometry, FitsTheWidthUnlessTheHeightWouldPassHalfTheScreen) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(dockFactor(c.screen, c.design, c.twipsPerPixel, c.twipsPerPixel), c.factor, 1e-9) << c.why;
+}
+
+TEST(DockGeometry, KeysNarrowerThanTheBandSitInItsMiddle) {
+    struct Case {
+        DockRect screen;
+        DockDesign design;
+        double twipsPerPixel;
+        int inset;
+        const char* why;
+    };
+    // The keys' area is 8760 twips at the dock's scale, rounded to whole pixels.
+    const Case cases[] = {
+        {{0, 0, 1280, 800}, kBuilt, 15, (1280 - 801) / 2, "capped by half the height: 801 px of keys"},
+        {{0, 0, 1920, 1080}, kBuilt, 15, (1920 - 1096) / 2, "16:9, capped: 1096 px of keys"},
+        {{0, 0, 1280, 800}, kKeysOnly, 15, (1280 - 911) / 2, "keys-only is lower, so wider: 911 px"},
+        {{1920, 0, 1280, 1024}, kBuilt, 12, (1280 - 1037) / 2, "120 dpi, second screen: from the band's edge"},
+        {{0, 0, 800, 1280}, kBuilt, 15, 0, "portrait: the keys fill the width exactly"},
+        {{0, 0, 320, 240}, kBuilt, 15, (320 - 292) / 2, "half size, still narrower than the screen"},
+        {{0, 0, 200, 2000}, kBuilt, 15, 0, "narrower than the smallest keyboard: from the left edge"},
+        {{0, 0, 0, 0}, kBuilt, 15, 0, "no screen"},
+        {{0, 0, 1024, 768}, DockDesign{0, 0, 0}, 15, 0, "no design"},
+    };
+    for (const Case& c : cases) {
+        const double factor = dockFactor(c.screen, c.design, c.twipsPerPixel, c.twipsPerPixel);
+        EXPECT_EQ(dockInset(c.screen.width, c.design, factor, c.twipsPerPixel), c.inset) << c.why;
+    }
+    // Odd values from a broken screen description give no inset rather than nonsense.
+    for (const double factor : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(dockInset(1280, kBuilt, factor, 15), 0) << factor;
 }
 
 TEST(DockGeometry, PlacesTheWindowAtTheEdgeAndReservesItsHeight) {
