@@ -48,7 +48,10 @@ std::vector<ConfigEntry> configuration(const PresageSettings& settings) {
         {"Selector.GREEDY_SUGGESTION_THRESHOLD", "1"},
         {"PredictorActivator.LOGGER", "ERROR"},
         {"PredictorActivator.PREDICT_TIME", "1000"},
-        {"PredictorActivator.MAX_PARTIAL_PREDICTION_SIZE", "60"},
+        // Presage scores every candidate with five look-ups; 20 instead of its
+        // default 60 saves nearly half of each prediction and changed a handful
+        // of clicks in 50,000 (bench/results/2026-12-16-prediction-time.md).
+        {"PredictorActivator.MAX_PARTIAL_PREDICTION_SIZE", "20"},
         {"PredictorActivator.COMBINATION_POLICY", "Meritocracy"},
         {"ProfileManager.LOGGER", "ERROR"},
         {"ProfileManager.AUTOPERSIST", "false"},
