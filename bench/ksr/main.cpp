@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
         std::printf("switch presses saved: %.1f%%\n", 100.0 * count.savings());
         return 0;
     }
+    // Per click: what the window's worker thread spends before the strip can change.
+    std::vector<double> clickMicros;
+    typing.stripTimed = [&](std::chrono::steady_clock::duration spent) {
+        clickMicros.push_back(std::chrono::duration<double, std::micro>(spent).count());
+    };
     const quorvane::KeystrokeCount count = quorvane::countKeystrokes(text.str(), predictor, typing);
 
     std::printf("words: %lld\n", static_cast<long long>(count.words));
@@ -137,6 +142,8 @@ int main(int argc, char** argv) {
     std::printf("predict() calls: %zu, median %.0f us, p90 %.0f us, max %.0f us\n", predictor.micros.size(),
                 percentile(predictor.micros, 0.5), percentile(predictor.micros, 0.9),
                 percentile(predictor.micros, 1.0));
+    std::printf("strip per click: %zu clicks, median %.0f us, p90 %.0f us, max %.0f us\n", clickMicros.size(),
+                percentile(clickMicros, 0.5), percentile(clickMicros, 0.9), percentile(clickMicros, 1.0));
     std::printf("keystroke savings: %.1f%%\n", 100.0 * count.savings());
     return 0;
 }

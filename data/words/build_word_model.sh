@@ -41,6 +41,12 @@ ATTACH '$work/novels.db' AS novels;
 INSERT INTO _1_gram(word, count) SELECT word, count FROM novels._1_gram WHERE true
   ON CONFLICT(word) DO UPDATE SET count = count + excluded.count;
 DETACH novels;
+-- Presage asks for the most frequent words at every word start ("LIKE '%'
+-- ORDER BY count DESC"): with this index SQLite reads the first rows of it
+-- instead of sorting the whole table, which the novels' words made twice as
+-- long as presage's own; its SUM(count) on every prediction reads the
+-- narrow index too (bench/results/2026-12-16-prediction-time.md).
+CREATE INDEX _1_gram_by_count ON _1_gram(count);
 VACUUM;
 SQL
 mv "$work/model.db" "$output"

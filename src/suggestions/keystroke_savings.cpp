@@ -131,8 +131,12 @@ KeystrokeCount countKeystrokes(std::string_view utf8Text, WordPredictor& predict
     bool addedSpace = false;  // the last character typed is a space the keyboard added
     // What the window's strip shows now, as the window asks for it.
     const auto stripNow = [&] {
-        return stripWords({context.text(), std::string(context.partialWord()), context.isAtSentenceStart(), false},
-                          predictor, options.spellChecker);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> words =
+            stripWords({context.text(), std::string(context.partialWord()), context.isAtSentenceStart(), false},
+                       predictor, options.spellChecker);
+        if (options.stripTimed) options.stripTimed(std::chrono::steady_clock::now() - start);
+        return words;
     };
     Slips slips(options.slipRate, options.slipSeed);
     const auto shownNow = [&] { return cost.dependsOnStrip() ? stripNow().size() : std::size_t{0}; };

@@ -3,7 +3,9 @@
 // Counts what the suggestions save a person who clicks every character:
 // types a text word by word through the same context and pick rules the
 // keyboard uses, and picks a word as soon as it is offered. Pure rules.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "suggestions/spell_checker.h"
@@ -52,6 +54,10 @@ struct TypingOptions {
     // correction) fixes the word as soon as the strip offers it.
     double slipRate = 0.0;
     unsigned slipSeed = 1;
+    // Told how long each strip took to work out (the predictor's answers and
+    // any corrections): the wait after a click, as the window's worker thread
+    // has it. The benchmark times clicks with it; may be empty.
+    std::function<void(std::chrono::steady_clock::duration)> stripTimed;
 };
 
 // Types the text as the window would: a pick types what the strip shows, a

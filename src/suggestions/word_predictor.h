@@ -24,10 +24,13 @@ public:
 struct PresageSettings {
     const char* databasePath = nullptr;   // an English n-gram database in presage's form
     const char* userModelPath = nullptr;  // learned words; nullptr keeps learning off
+    // Used instead of databasePath when that one fails its check; nullptr: none.
+    const char* fallbackDatabasePath = nullptr;
 };
 
 // The module's one entry point: a new predictor, or nullptr with the reason
-// (UTF-8, for the menu item's tooltip) written to `reason`.
+// (UTF-8, for the menu item's tooltip) written to `reason`. With a predictor,
+// `reason` is empty, or says why it runs on the fallback data.
 using CreatePresagePredictorFunction = WordPredictor* (*)(const PresageSettings* settings, char* reason,
                                                           std::size_t reasonSize);
 inline constexpr const char* kCreatePresagePredictorSymbol = "quorvaneCreatePresagePredictor";

@@ -117,7 +117,7 @@ bool WordSuggestions::loadEngine() {
     if (suggestionsItem_) {
         // Typing goes on without suggestions; the item says why they cannot be had.
         suggestionsItem_->setEnabled(load.predictor != nullptr);
-        suggestionsItem_->setToolTip(load.predictor ? QString() : load.reason);
+        suggestionsItem_->setToolTip(load.predictor ? load.notice : load.reason);
     }
     if (!load.predictor) return false;
     service_ = std::make_unique<SuggestionService>(std::move(load.predictor), spellCheckerLoader_);

@@ -397,6 +397,25 @@ TEST(WordSuggestions, MissingDataDisablesTheItemWithTheReasonAndTypingGoesOn) {
     EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{t}"});
 }
 
+// A damaged word model: the engine runs on presage's own data, and the item
+// says why its words may look plainer.
+TEST(WordSuggestions, AFallbackLoadKeepsSuggestionsOnAndTheItemSaysWhy) {
+    Rig rig;
+    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+    const QString notice = QStringLiteral("The word model failed its check. Suggestions come from presage's own data.");
+    auto form = loadedWith(rig, [&notice](const PredictorOptions&) {
+        PredictorLoad load{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+        load.notice = notice;
+        return load;
+    });
+    QAction* item = form->wordSuggestions().menuItem();
+    EXPECT_TRUE(form->wordSuggestions().isOn());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(item->toolTip(), notice);
+    EXPECT_TRUE(form->wordSuggestions().strip().isVisible());
+}
+
 TEST(WordSuggestions, LearningIsOffByDefaultAndItsSwitchReachesTheEngine) {
     Rig rig;
     rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");

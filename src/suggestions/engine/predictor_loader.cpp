@@ -2,6 +2,7 @@
 #include "suggestions/engine/predictor_loader.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,11 +72,16 @@ PredictorLoad loadWordPredictor(const PredictorOptions& options) {
     }
     const QByteArray databasePath =
         QFile::encodeName(options.databasePath.isEmpty() ? wordModelPath() : options.databasePath);
-    const PresageSettings settings{databasePath.constData(),
-                                   options.learning ? learnedPath.constData() : nullptr};
+    QString fallback = options.fallbackDatabasePath;
+    if (fallback.isEmpty() && options.databasePath.isEmpty()) fallback = QString::fromLatin1(kEnglishDatabasePath);
+    const QByteArray fallbackPath = QFile::encodeName(fallback);
+    const PresageSettings settings{databasePath.constData(), options.learning ? learnedPath.constData() : nullptr,
+                                   fallback.isEmpty() ? nullptr : fallbackPath.constData()};
     std::array<char, 512> reason{};
     load.predictor.reset(create(&settings, reason.data(), reason.size()));
-    if (!load.predictor) load.reason = QString::fromUtf8(reason.data());
+    (load.predictor ? load.notice : load.reason) = QString::fromUtf8(reason.data());
+    // A damaged installed model is worth a line in the log, not only a tooltip.
+    if (!load.notice.isEmpty()) qWarning().noquote() << "Quorvane:" << load.notice;
     return load;
 }
 

@@ -17,6 +17,10 @@ inline constexpr const char* kWordModelFileName = "quorvane_words_en.db";
 struct PredictorOptions {
     bool learning = false;  // "Learn New Words"
     QString databasePath;   // empty: wordModelPath()
+    // Used when the database fails its check (damaged, not a database,
+    // missing); empty: presage's own English data when databasePath is empty
+    // too, else none (a database named on purpose is used or nothing is).
+    QString fallbackDatabasePath;
     QString learnedWordsPath;  // empty: learnedWordsPath()
     QString modulePath;        // empty: presageModulePath()
 };
@@ -24,6 +28,7 @@ struct PredictorOptions {
 struct PredictorLoad {
     std::unique_ptr<WordPredictor> predictor;
     QString reason;  // why there is no predictor, for the menu item's tooltip
+    QString notice;  // with a predictor: why it uses the fallback data (also logged)
 };
 
 // The presage module next to the program, or where it is installed; the

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "suggestions/presage/word_model_check.h"
 #include "suggestions/word_predictor.h"
 
 namespace quorvane {
@@ -47,7 +48,10 @@ std::vector<ConfigEntry> configuration(const PresageSettings& settings) {
         {"Selector.GREEDY_SUGGESTION_THRESHOLD", "1"},
         {"PredictorActivator.LOGGER", "ERROR"},
         {"PredictorActivator.PREDICT_TIME", "1000"},
-        {"PredictorActivator.MAX_PARTIAL_PREDICTION_SIZE", "60"},
+        // Presage scores every candidate with five look-ups; 20 instead of its
+        // default 60 saves nearly half of each prediction and changed a handful
+        // of clicks in 50,000 (bench/results/2026-12-16-prediction-time.md).
+        {"PredictorActivator.MAX_PARTIAL_PREDICTION_SIZE", "20"},
         {"PredictorActivator.COMBINATION_POLICY", "Meritocracy"},
         {"ProfileManager.LOGGER", "ERROR"},
         {"ProfileManager.AUTOPERSIST", "false"},
@@ -256,20 +260,28 @@ extern "C" __attribute__((visibility("default"))) quorvane::WordPredictor* quorv
             writeReason(reason, reasonSize, "No word database was named.");
             return nullptr;
         }
-        if (access(settings->databasePath, R_OK) != 0) {
-            writeReason(reason, reasonSize,
-                        std::string("The word database ") + settings->databasePath +
-                            " cannot be read (install the package libpresage-data).");
-            return nullptr;
+        // Checked before presage opens it: presage ends the program on some damage.
+        PresageSettings checked = *settings;
+        std::string notice;
+        if (const std::string problem = wordModelProblem(settings->databasePath); !problem.empty()) {
+            const char* fallback = settings->fallbackDatabasePath;
+            if (fallback == nullptr || std::string_view(fallback) == settings->databasePath ||
+                !wordModelProblem(fallback).empty()) {
+                writeReason(reason, reasonSize, problem);
+                return nullptr;
+            }
+            notice = problem + " Suggestions come from presage's own English data instead.";
+            checked.databasePath = fallback;
         }
-        const TemporaryConfigFile config(configurationXml(configuration(*settings)));
+        const TemporaryConfigFile config(configurationXml(configuration(checked)));
         if (config.path().empty()) {
             writeReason(reason, reasonSize, "The prediction engine's settings could not be written.");
             return nullptr;
         }
         // A missing word list only means fewer long words.
-        auto predictor = std::make_unique<PresagePredictor>(config.path(), std::string(settings->databasePath) + ".words");
+        auto predictor = std::make_unique<PresagePredictor>(config.path(), std::string(checked.databasePath) + ".words");
         predictor->predictOrThrow("", 5);
+        writeReason(reason, reasonSize, notice);
         return predictor.release();  // the loader owns it from here
     } catch (const std::exception& error) {
         writeReason(reason, reasonSize, std::string("The prediction engine failed to start: ") + error.what());
