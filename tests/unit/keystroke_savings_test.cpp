@@ -52,7 +52,9 @@ TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
     for (const SavingsCase& c : cases) {
         SCOPED_TRACE(c.text);
         FakePredictor predictor;
-        const KeystrokeCount count = countKeystrokes(c.text, predictor, TypingOptions{c.smartPunctuation});
+        TypingOptions options;
+        options.smartPunctuation = c.smartPunctuation;
+        const KeystrokeCount count = countKeystrokes(c.text, predictor, options);
         EXPECT_EQ(count.withoutSuggestions, c.without);
         EXPECT_EQ(count.withSuggestions, c.with);
         EXPECT_EQ(count.picks, c.picks);

@@ -133,6 +133,44 @@ TEST(WordModelCheck, WithoutAUsableFallbackSuggestionsAreOffAndSayWhy) {
     }
 }
 
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(WordModelCheck, WordsPresageLearnedPassTheCheckAndDamagedOnesAreLeftAlone) {
+    QTemporaryDir dir;
+    const QString learned = dir.filePath(QStringLiteral("learned-words.db"));
+    PredictorOptions options = withModel(QStringLiteral(QUORVANE_WORD_MODEL), kPresageData);
+    options.learning = true;
+    options.learnedWordsPath = learned;
+    {
+        // Typed as the strip sees it: the context grows a letter at a time.
+        const std::string text = "The zorblax sat by the zorblax. A zorblax, the zorblax, and the cat sat too. ";
+        const PredictorLoad load = loadWordPredictor(options);
+        ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+        for (std::size_t typed = 1; typed <= text.size(); ++typed) load.predictor->predict(text.substr(0, typed), 5);
+    }
+    // What presage wrote itself is never taken for damage: learning goes on.
+    const PredictorLoad again = loadWordPredictor(options);
+    ASSERT_TRUE(again.predictor) << again.reason.toStdString();
+    EXPECT_TRUE(again.notice.isEmpty()) << again.notice.toStdString();
+    EXPECT_TRUE(offers(*again.predictor, "the zorb", "zorblax"));
+
+    ASSERT_TRUE(QFile::remove(learned));
+    ASSERT_TRUE(runSql(learned, model(2, 7, 1)));
+    const QByteArray damaged = contentsOf(learned);
+    {
+        const PredictorLoad load = loadWordPredictor(options);
+        ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+        EXPECT_TRUE(load.notice.contains(QLatin1String("Learned words are left as they are"))) << load.notice.toStdString();
+        // Suggestions go on from the model; nothing is learned into the damaged file.
+        EXPECT_TRUE(offers(*load.predictor, "I would like to th", "think"));
+        for (const char* typed : {"glimbox ", "glimbox glimbox ", "the quo"}) load.predictor->predict(typed, 5);
+    }
+    EXPECT_EQ(contentsOf(learned), damaged);
+}
+
 TEST(WordModelCheck, TheBuiltModelAndPresagesDataPassTheCheck) {
     for (const QString& path : {QStringLiteral(QUORVANE_WORD_MODEL), kPresageData}) {
         SCOPED_TRACE(path.toStdString());

@@ -273,6 +273,18 @@ extern "C" __attribute__((visibility("default"))) quorvane::WordPredictor* quorv
             notice = problem + " Suggestions come from presage's own English data instead.";
             checked.databasePath = fallback;
         }
+        // Learned words are presage's own writing, but a damaged file there ends
+        // the program as surely: it is then left untouched and not used.
+        std::error_code sizeError;
+        if (checked.userModelPath != nullptr && std::filesystem::file_size(checked.userModelPath, sizeError) > 0 &&
+            !sizeError) {
+            if (const std::string problem = wordModelProblem(checked.userModelPath); !problem.empty()) {
+                notice += (notice.empty() ? "" : " ") + problem +
+                          " Learned words are left as they are and not used, and nothing is learned, until "
+                          "Forget Learned Words clears them.";
+                checked.userModelPath = nullptr;
+            }
+        }
         const TemporaryConfigFile config(configurationXml(configuration(checked)));
         if (config.path().empty()) {
             writeReason(reason, reasonSize, "The prediction engine's settings could not be written.");
