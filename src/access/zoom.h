@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/screen_rect.h"
+
 namespace quorvane {
 
 inline constexpr int kZoomDefault = 100;
@@ -19,15 +21,6 @@ int readZoom(std::string_view text);
 // The twips per pixel that show `twipsPerPixel` (from the screen's DPI) at
 // `zoomPercent`; a percent that is not a choice counts as 100.
 double zoomedTwipsPerPixel(double twipsPerPixel, int zoomPercent);
-
-// A rectangle in screen pixels.
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 // Where a window of `frame` goes when its size becomes `newWidth` x
 // `newHeight`: the top-left corner stays, unless that would put the window

@@ -23,7 +23,7 @@ constexpr int kReplaceDelayMs = 50;
 // A window manager that keeps refusing the docked place is left alone after this.
 constexpr int kMostReplaceTries = 5;
 
-DockRect dockRectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+ScreenRect dockRectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 }  // namespace
 
@@ -114,8 +114,8 @@ void DockController::refit() {
     }
     watchScreen();
     if (!screen_) return;
-    const DockRect screen = dockRectOf(screen_->geometry());
-    const DockRect desktop = dockRectOf(screen_->virtualGeometry());
+    const ScreenRect screen = dockRectOf(screen_->geometry());
+    const ScreenRect desktop = dockRectOf(screen_->virtualGeometry());
     const TwipsPerPixel pixelTwips = screenTwipsPerPixel(window_);
     const DockDesign design = hooks_.design();
     factor_ = dockFactor(screen, design, pixelTwips.x, pixelTwips.y);

@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-double dockFactor(const DockRect& screen, const DockDesign& design, double screenPixelTwipsX,
+double dockFactor(const ScreenRect& screen, const DockDesign& design, double screenPixelTwipsX,
                   double screenPixelTwipsY) {
     if (screen.width <= 0 || screen.height <= 0 || design.widthTwips <= 0 || screenPixelTwipsX <= 0 ||
         screenPixelTwipsY <= 0)
@@ -29,7 +29,7 @@ int dockInset(int bandWidth, const DockDesign& design, double factor, double scr
     return (bandWidth - static_cast<int>(keysWidth)) / 2;
 }
 
-DockPlacement dockPlacement(const DockRect& screen, const DockRect& desktop, DockEdge edge, int windowHeight) {
+DockPlacement dockPlacement(const ScreenRect& screen, const ScreenRect& desktop, DockEdge edge, int windowHeight) {
     const int height = std::clamp(windowHeight, 1, std::max(1, screen.height));
     DockPlacement placed;
     placed.window = {screen.x, screen.y, screen.width, height};

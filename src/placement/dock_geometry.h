@@ -6,18 +6,10 @@
 // reserves (_NET_WM_STRUT_PARTIAL) so that maximised windows end at it.
 #include <array>
 
+#include "common/screen_rect.h"
 #include "placement/dock_option.h"
 
 namespace quorvane {
-
-// A rectangle in screen pixels.
-struct DockRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const DockRect&, const DockRect&) = default;
-};
 
 // Docked keys are never shown smaller than half their designed size, nor so
 // large that the keyboard takes more than half the screen's height.
@@ -37,7 +29,7 @@ struct DockDesign {
 // kSmallestDockFactor and above by what keeps the height within
 // kLargestDockShare of the screen. `screenPixelTwips` is twips per pixel at
 // 100 % across the screen.
-double dockFactor(const DockRect& screen, const DockDesign& design, double screenPixelTwipsX,
+double dockFactor(const ScreenRect& screen, const DockDesign& design, double screenPixelTwipsX,
                   double screenPixelTwipsY);
 
 // How far in from the band's left edge, in pixels, the keys' area starts so
@@ -52,13 +44,13 @@ int dockInset(int bandWidth, const DockDesign& design, double factor, double scr
 using StrutValues = std::array<long, 12>;
 
 struct DockPlacement {
-    DockRect window;  // the window's own rectangle; it has no frame while docked
+    ScreenRect window;  // the window's own rectangle; it has no frame while docked
     StrutValues strut{};
 };
 
 // The window `windowHeight` pixels high at `edge` of `screen`: as wide as the
 // screen, never taller than it. `desktop` is the whole X screen (the root
 // window), which struts are measured from. None reserves nothing.
-DockPlacement dockPlacement(const DockRect& screen, const DockRect& desktop, DockEdge edge, int windowHeight);
+DockPlacement dockPlacement(const ScreenRect& screen, const ScreenRect& desktop, DockEdge edge, int windowHeight);
 
 }  // namespace quorvane

@@ -10,7 +10,7 @@ namespace {
 // Keeps [start, start + length) on [low, high); a length larger than the span starts at `low`.
 int clampOnto(int start, int length, int low, int high) { return std::max(low, std::min(start, high - length)); }
 
-PixelRect clipped(const PixelRect& rect, const PixelRect& to) {
+ScreenRect clipped(const ScreenRect& rect, const ScreenRect& to) {
     const int left = std::max(rect.x, to.x);
     const int top = std::max(rect.y, to.y);
     const int right = std::min(rect.right(), to.right());
@@ -19,17 +19,17 @@ PixelRect clipped(const PixelRect& rect, const PixelRect& to) {
 }
 
 // How many of the field's rows a keyboard from `top` covers.
-int coveredRows(int top, int height, const PixelRect& field) {
+int coveredRows(int top, int height, const ScreenRect& field) {
     return std::max(0, std::min(top + height, field.bottom()) - std::max(top, field.y));
 }
 
 }  // namespace
 
-std::optional<PixelPoint> placeAwayFromField(const PixelRect& keyboard, const PixelRect& field,
-                                              const PixelRect& screen) {
+std::optional<PixelPoint> placeAwayFromField(const ScreenRect& keyboard, const ScreenRect& field,
+                                              const ScreenRect& screen) {
     if (screen.isEmpty() || keyboard.isEmpty()) return std::nullopt;
     // Only the part of the field the user can see matters.
-    const PixelRect visible = clipped(field, screen);
+    const ScreenRect visible = clipped(field, screen);
     if (visible.isEmpty() || !keyboard.intersects(visible)) return std::nullopt;
 
     const int x = clampOnto(keyboard.x, keyboard.width, screen.x, screen.right());

@@ -19,7 +19,7 @@ struct PixelPoint {
 // cover the field, or there is nothing sensible to avoid (an empty field, no
 // screen). With room on neither side it goes to the side with more room,
 // on the screen, covering as little of the field as it can.
-std::optional<PixelPoint> placeAwayFromField(const PixelRect& keyboard, const PixelRect& field,
-                                              const PixelRect& screen);
+std::optional<PixelPoint> placeAwayFromField(const ScreenRect& keyboard, const ScreenRect& field,
+                                              const ScreenRect& screen);
 
 }  // namespace quorvane

@@ -20,7 +20,7 @@ namespace {
 
 const char* const kNoSupport = "No accessibility bus on this desktop";
 
-PixelRect toPixelRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+ScreenRect toScreenRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 }  // namespace
 
@@ -118,14 +118,14 @@ void TextFieldFollower::goBack(WindowPlace to) {
     acting_ = false;
 }
 
-void TextFieldFollower::moveOffField(const PixelRect& field) {
+void TextFieldFollower::moveOffField(const ScreenRect& field) {
     if (actions_.mayMove && !actions_.mayMove()) return;
     const QPoint centre(field.x + field.width / 2, field.y + field.height / 2);
     QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen) screen = window_->screen();
     if (!screen) return;
     const QRect frame = window_->frameGeometry();
-    const auto to = placeAwayFromField(toPixelRect(frame), field, toPixelRect(screen->availableGeometry()));
+    const auto to = placeAwayFromField(toScreenRect(frame), field, toScreenRect(screen->availableGeometry()));
     if (to) window_->move(to->x, to->y);
 }
 

@@ -57,7 +57,7 @@ private:
     WindowPlace placeNow() const;
     void show();
     void goBack(WindowPlace to);
-    void moveOffField(const PixelRect& field);
+    void moveOffField(const ScreenRect& field);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* window_;

@@ -338,12 +338,12 @@ private:
         return G_SOURCE_REMOVE;
     }
 
-    std::optional<PixelRect> extentsOf(const FocusedObject& object) {
+    std::optional<ScreenRect> extentsOf(const FocusedObject& object) {
         const VariantPtr extents =
             call(object.sender, object.path, kComponentInterface, "GetExtents",
                  g_variant_new("(u)", static_cast<guint32>(ATSPI_COORD_TYPE_SCREEN)), "((iiii))");
         if (!extents) return std::nullopt;
-        PixelRect rect;
+        ScreenRect rect;
         g_variant_get(extents.get(), "((iiii))", &rect.x, &rect.y, &rect.width, &rect.height);
         return rect;
     }

@@ -8,9 +8,9 @@ namespace quorvane {
 namespace {
 
 long overlap(const ScreenRect& a, const ScreenRect& b) {
-    const long width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const long height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return width > 0 && height > 0 ? width * height : 0;
+    if (!a.intersects(b)) return 0;
+    return static_cast<long>(std::min(a.right(), b.right()) - std::max(a.x, b.x)) *
+           (std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y));
 }
 
 // Moves `rect` onto `screen`; a window larger than the screen keeps its top-left corner on it.

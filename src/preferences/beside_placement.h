@@ -3,15 +3,9 @@
 // Where a window opened from the keyboard goes: beside the keyboard (above,
 // below, left or right of it), kept on the screen, covering as little of the
 // keyboard as the screen allows, so that the keyboard can still type into it.
-namespace quorvane {
+#include "common/screen_rect.h"
 
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
+namespace quorvane {
 
 // The top-left corner for a window of `width`×`height` next to `keyboard` on
 // `screen` (both in screen pixels, frames included): the first of above,

@@ -17,7 +17,7 @@ constexpr DockDesign kKeysOnly{8760, 3845, 0};
 
 TEST(DockGeometry, FitsTheWidthUnlessTheHeightWouldPassHalfTheScreen) {
     struct Case {
-        DockRect screen;
+        ScreenRect screen;
         DockDesign design;
         double twipsPerPixel;
         double factor;
@@ -40,7 +40,7 @@ TEST(DockGeometry, FitsTheWidthUnlessTheHeightWouldPassHalfTheScreen) {
 
 TEST(DockGeometry, KeysNarrowerThanTheBandSitInItsMiddle) {
     struct Case {
-        DockRect screen;
+        ScreenRect screen;
         DockDesign design;
         double twipsPerPixel;
         int inset;
@@ -71,15 +71,15 @@ TEST(DockGeometry, KeysNarrowerThanTheBandSitInItsMiddle) {
 TEST(DockGeometry, PlacesTheWindowAtTheEdgeAndReservesItsHeight) {
     enum { Top = 2, Bottom = 3, TopStartX = 8, TopEndX = 9, BottomStartX = 10, BottomEndX = 11 };
     struct Case {
-        DockRect screen;
-        DockRect desktop;
+        ScreenRect screen;
+        ScreenRect desktop;
         DockEdge edge;
         int height;
-        DockRect window;
+        ScreenRect window;
         StrutValues strut;
         const char* why;
     };
-    const DockRect single{0, 0, 1024, 768};
+    const ScreenRect single{0, 0, 1024, 768};
     auto strut = [](int index, long value, int startIndex, long start, long end) {
         StrutValues values{};
         values[index] = value;

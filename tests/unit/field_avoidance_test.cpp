@@ -10,13 +10,13 @@ namespace {
 
 struct Case {
     const char* name;
-    PixelRect keyboard;
-    PixelRect field;
-    PixelRect screen;
+    ScreenRect keyboard;
+    ScreenRect field;
+    ScreenRect screen;
     std::optional<PixelPoint> expected;
 };
 
-constexpr PixelRect kScreen{0, 0, 1024, 768};
+constexpr ScreenRect kScreen{0, 0, 1024, 768};
 
 const Case kCases[] = {
     // Keyboard 600x250 at the bottom of a 1024x768 screen.
@@ -42,7 +42,7 @@ TEST_P(FieldAvoidanceTable, MovesOnlyWhenCoveringAndStaysOnScreen) {
     const auto placed = placeAwayFromField(c.keyboard, c.field, c.screen);
     EXPECT_EQ(placed, c.expected);
     if (placed && c.keyboard.width <= c.screen.width && c.keyboard.height <= c.screen.height) {
-        const PixelRect moved{placed->x, placed->y, c.keyboard.width, c.keyboard.height};
+        const ScreenRect moved{placed->x, placed->y, c.keyboard.width, c.keyboard.height};
         EXPECT_GE(moved.x, c.screen.x);
         EXPECT_GE(moved.y, c.screen.y);
         EXPECT_LE(moved.right(), c.screen.right());
