@@ -34,7 +34,7 @@ struct DockRig {
         if (suggestions) rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
         form = std::make_unique<KeyboardWindow>(rig.services());
         form->wordSuggestions().setPredictorLoader([](const PredictorOptions&) {
-            return PredictorLoad{std::make_unique<testing::FixedPredictor>(std::vector<std::string>{"the"}), {}};
+            return PredictorLoad{std::make_unique<testing::FixedPredictor>(std::vector<std::string>{"the"}), {}, {}};
         });
         form->wordSuggestions().setSpellCheckerLoader([] { return std::unique_ptr<SpellChecker>(); });
         form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
@@ -162,8 +162,9 @@ TEST(DockScreen, KeysNarrowerThanTheBandSitInItsMiddleAndTypeThere) {
         const char* look = keysOnly ? "keys-only" : "full";
         // The screen ctest asked for, so that a configuration Qt ignored does not pass unnoticed.
         const QByteArray asked = qgetenv("QUORVANE_TEST_SCREEN");
-        if (!asked.isEmpty())
+        if (!asked.isEmpty()) {
             ASSERT_EQ(QStringLiteral("%1x%2").arg(r.screen().width()).arg(r.screen().height()), QString(asked));
+        }
         const QRect window = r.form->geometry();
         ASSERT_EQ(window.width(), r.screen().width()) << look;
         const QRect keys = keysBox(*r.form);
@@ -214,8 +215,9 @@ TEST(DockScreen, TheSuggestionStripCountsTowardsHalfTheScreenAndMovesWithTheKeys
         }
         const char* look = keysOnly ? "keys-only" : "full";
         // Whole pixels of each part round on their own: a pixel or two over at most.
-        if (r.form->dock().factor() > kSmallestDockFactor)
+        if (r.form->dock().factor() > kSmallestDockFactor) {
             EXPECT_LE(r.form->height(), r.screen().height() / 2 + 2) << look;
+        }
         const QWidget* first = r.form->wordSuggestions().strip().button(0);
         EXPECT_EQ(first->mapTo(r.form.get(), QPoint(0, 0)).x(),
                   r.form->clientArea()->mapTo(r.form.get(), QPoint(0, 0)).x())

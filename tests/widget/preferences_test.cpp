@@ -56,7 +56,7 @@ struct PreferencesRig : testing::Rig {
         for (const auto& [key, value] : stored) settings.write("Quorvane", "Options", key, value);
         form = std::make_unique<KeyboardWindow>(services());
         form->wordSuggestions().setPredictorLoader([](const PredictorOptions&) {
-            return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"them"}), {}};
+            return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"them"}), {}, {}};
         });
         auto owned = std::make_unique<FakeSwitchKeys>();
         switches = owned.get();

@@ -44,7 +44,7 @@ TEST(PrivateField, PasswordFieldShowsAndLearnsNothingAndIsForgottenOnLeaving) {
     KeyboardWindow form(rig.services());
     WordSuggestions& suggestions = form.wordSuggestions();
     suggestions.setPredictorLoader([&asked](const PredictorOptions&) {
-        return PredictorLoad{std::make_unique<CountingPredictor>(asked), {}};
+        return PredictorLoad{std::make_unique<CountingPredictor>(asked), {}, {}};
     });
     suggestions.setActiveWindowProbe([] { return std::uint64_t{0}; });
     form.load();

@@ -50,7 +50,7 @@ struct ScanRig : Rig {
         form = std::make_unique<KeyboardWindow>(services());
         if (words) {
             form->wordSuggestions().setPredictorLoader([words](const PredictorOptions&) {
-                return PredictorLoad{std::make_unique<FixedPredictor>(*words), {}};
+                return PredictorLoad{std::make_unique<FixedPredictor>(*words), {}, {}};
             });
             form->wordSuggestions().setActiveWindowProbe([] { return std::uint64_t{0}; });
         }

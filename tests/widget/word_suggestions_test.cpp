@@ -36,7 +36,7 @@ using testing::FixedPredictor;
 
 WordSuggestions::PredictorLoader fixedLoader(std::vector<std::string> words) {
     return [words](const PredictorOptions&) {
-        return PredictorLoad{std::make_unique<FixedPredictor>(words), {}};
+        return PredictorLoad{std::make_unique<FixedPredictor>(words), {}, {}};
     };
 }
 
@@ -404,7 +404,7 @@ TEST(WordSuggestions, AFallbackLoadKeepsSuggestionsOnAndTheItemSaysWhy) {
     rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
     const QString notice = QStringLiteral("The word model failed its check. Suggestions come from presage's own data.");
     auto form = loadedWith(rig, [&notice](const PredictorOptions&) {
-        PredictorLoad load{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+        PredictorLoad load{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}, {}};
         load.notice = notice;
         return load;
     });
@@ -422,7 +422,7 @@ TEST(WordSuggestions, LearningIsOffByDefaultAndItsSwitchReachesTheEngine) {
     std::vector<bool> learning;
     auto form = loadedWith(rig, [&learning](const PredictorOptions& options) {
         learning.push_back(options.learning);
-        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}, {}};
     });
     EXPECT_FALSE(form->wordSuggestions().learnMenuItem()->isChecked());
     form->wordSuggestions().learnMenuItem()->trigger();
@@ -447,7 +447,7 @@ TEST(WordSuggestions, ForgetDeletesTheLearnedWordsWithTheEngineClosedAndKeepsSug
     auto form = loadedWith(rig, [&](const PredictorOptions&) {
         ++loads;
         fileOpenWhileLoading = QFile::exists(path);
-        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}};
+        return PredictorLoad{std::make_unique<FixedPredictor>(std::vector<std::string>{"the"}), {}, {}};
     });
     form->wordSuggestions().forgetMenuItem()->trigger();
     EXPECT_FALSE(QFile::exists(path));
