@@ -217,10 +217,14 @@ private:
 
 }  // namespace
 
-SwitchKeyPassage::SwitchKeyPassage(std::span<const std::uint8_t> keycodes) {
+SwitchKeyPassage::SwitchKeyPassage(std::span<const KeyAction> actions) {
+    // Without scanning (nearly always) a keystroke costs nothing here.
     if (heldSwitches == nullptr) return;
-    for (const std::uint8_t keycode : keycodes) {
-        if (!heldSwitches->holds(keycode) || std::ranges::find(lifted_, keycode) != lifted_.end()) continue;
+    for (const KeyAction& action : actions) {
+        const std::uint8_t keycode = action.keycode;
+        if (action.kind != KeyAction::Kind::Press || !heldSwitches->holds(keycode) ||
+            std::ranges::find(lifted_, keycode) != lifted_.end())
+            continue;
         heldSwitches->lift(keycode);
         lifted_.push_back(keycode);
     }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_plan.h"
+
 namespace quorvane {
 
 struct SwitchKeyError {
@@ -58,13 +60,13 @@ std::unique_ptr<SwitchKeys> makeX11SwitchKeys();
 // A switch key is grabbed from every window, so the keyboard's own keystroke
 // of that key (its SPACE key while Space is a switch) would come back as a
 // switch press instead of typing. While a passage lives, the grabs of the
-// switch keys among `keycodes` are lifted; they are put back when it ends.
+// switch keys that `actions` press are lifted; they are put back when it ends.
 // The keystrokes must go out on Qt's own connection in between, so that the
 // server takes the lift, the keys and the grab again in that order. GUI
 // thread only.
 class SwitchKeyPassage {
 public:
-    explicit SwitchKeyPassage(std::span<const std::uint8_t> keycodes);
+    explicit SwitchKeyPassage(std::span<const KeyAction> actions);
     ~SwitchKeyPassage();
     SwitchKeyPassage(const SwitchKeyPassage&) = delete;
     SwitchKeyPassage& operator=(const SwitchKeyPassage&) = delete;

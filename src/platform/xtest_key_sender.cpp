@@ -397,11 +397,8 @@ private:
     }
 
     void execute(const std::vector<KeyAction>& actions) {
-        std::vector<std::uint8_t> pressed;
-        for (const KeyAction& action : actions)
-            if (action.kind == KeyAction::Kind::Press) pressed.push_back(action.keycode);
         // Our own keystroke of a scanning switch key types, not switches.
-        const SwitchKeyPassage passage(pressed);
+        const SwitchKeyPassage passage(actions);
         for (const KeyAction& action : actions) {
             switch (action.kind) {
             case KeyAction::Kind::Press:
