@@ -81,7 +81,7 @@ void AccessController::useTime(TimeSource& time, AutoRepeatSource& rates) { buil
 
 bool AccessController::hoverToType() const { return hoverToType_; }
 
-void AccessController::addMenuItems(QMenu* options, QAction* before) {
+void AccessController::makeMenuItems(QMenu* options) {
     hoverToTypeItem_ = new QAction(QStringLiteral("Hover to Type"), options);
     hoverToTypeItem_->setCheckable(true);
     connect(hoverToTypeItem_, &QAction::triggered, this, &AccessController::setHoverToType);
@@ -110,11 +110,6 @@ void AccessController::addMenuItems(QMenu* options, QAction* before) {
         connect(item, &QAction::triggered, this, [this, percent] { setZoom(percent); });
     }
 
-    options->insertAction(before, hoverToTypeItem_);
-    options->insertMenu(before, hoverDelayMenu_);
-    options->insertAction(before, repeatKeysItem_);
-    options->insertMenu(before, zoomMenu_);
-    options->insertSeparator(before);
     syncMenuItems();
 }
 

@@ -34,8 +34,9 @@ public:
                      SettingsStore* settings, std::function<void(int zoomPercent)> applyZoom);
     ~AccessController() override;
 
-    // "Hover to Type", "Hover Delay", "Repeat Held Keys" and "Zoom", before `before`.
-    void addMenuItems(QMenu* options, QAction* before);
+    // Makes "Hover to Type", "Hover Delay", "Repeat Held Keys" and "Zoom",
+    // owned by `options`; the window places them.
+    void makeMenuItems(QMenu* options);
     // Reads the stored options and applies them, the zoom included.
     void load();
     // Another button that hover clicks as it clicks a key (a word suggestion).

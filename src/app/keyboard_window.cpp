@@ -201,14 +201,14 @@ void KeyboardWindow::buildParts() {
     // Word suggestions: a strip above the keys' area, off unless switched on.
     wordSuggestions_ = new WordSuggestions(this, client_, tpp_, *keyPad_, *keysOnlyMode_, services_.settings,
                                            services_.sender, services_.activation);
-    wordSuggestions_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    wordSuggestions_->makeMenuItems(optionsMenu_);
     // Docking at the screen's edge; asked before the zoom is first shown.
     buildDock();
     // Hover to type, held keys that repeat, zoom.
     access_ = new AccessController(*keyPad_, layoutPanel_->lockedOption(), this, client_, services_.settings,
                                    [this](int percent) { applyZoom(percent); });
-    access_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
-    dock_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    access_->makeMenuItems(optionsMenu_);
+    dock_->makeMenuItems(optionsMenu_);
     connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
     // Word suggestions are picked by hover as keys are.
     for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
@@ -216,7 +216,7 @@ void KeyboardWindow::buildParts() {
     access_->load();
     // Keys in the user's own language: on unless switched off.
     layoutFollower_ = new LayoutFollower(*keyPad_, services_.keyboardLayout, services_.settings, this);
-    layoutFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
+    layoutFollower_->makeMenuItem(optionsMenu_);
     // A layout's extra key appearing or going changes the keys-only outline.
     connect(keyPad_, &KeyPad::extraKeysChanged, this, [this] {
         if (keysOnlyMode_->isActive()) keysOnlyMode_->cutToKeys();
@@ -224,20 +224,20 @@ void KeyboardWindow::buildParts() {
     layoutFollower_->load();
     // Colours and legend size, for people who need more contrast or larger type.
     look_ = new LookOptions(*keyPad_, services_.settings, this);
-    look_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    look_->makeMenuItems(optionsMenu_);
     look_->load();
     // Shown for text fields, off them, and word suggestions kept out of password fields.
     textFieldFollower_ = new TextFieldFollower(this, {[this] { restoreWithoutFocus(); },
                                                 [this] { minimize(); },
                                                 [this] { return !(dock_ && dock_->isDocked()); }},
                                                services_.focusWatcher, services_.settings, this);
-    textFieldFollower_->addMenuItem(optionsMenu_, setDefaultsMenuItem_);
+    textFieldFollower_->makeMenuItem(optionsMenu_);
     textFieldFollower_->load();
     connect(textFieldFollower_, &TextFieldFollower::privateFieldChanged, wordSuggestions_,
             &WordSuggestions::setPrivateField);
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
-    scanController_->addMenuItems(optionsMenu_, setDefaultsMenuItem_);
+    scanController_->makeMenuItems(optionsMenu_);
     // Word suggestions are scanned first, as a row of their own.
     std::vector<FittedButton*> stripSlots;
     for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
@@ -249,24 +249,19 @@ void KeyboardWindow::buildParts() {
 }
 
 void KeyboardWindow::arrangeOptionsMenu() {
-    // Twenty items are hard to scan and narrow to hit: the menu keeps the
-    // classic items, three quick switches, Preferences… and Set Defaults.
-    // The items taken out stay alive (the menu owns them): the Preferences
-    // window's controls drive them.
-    for (QAction* item : optionsMenu_->actions()) {
-        optionsMenu_->removeAction(item);
-        if (item->isSeparator()) item->deleteLater();
-    }
+    // Twenty items are hard to scan and narrow to hit: between the classic
+    // items and Set Defaults the menu has three quick switches and
+    // Preferences…. The parts' other items (the menu owns them) are never
+    // shown; the Preferences window's controls drive them.
     preferencesMenuItem_ = new QAction(QStringLiteral("&Preferences…"), optionsMenu_);
     connect(preferencesMenuItem_, &QAction::triggered, this, &KeyboardWindow::openPreferences);
-    optionsMenu_->addActions({showInfoMenuItem_, showConfigurationMenuItem_, showMoveableMenuItem_});
-    optionsMenu_->addSeparator();
-    optionsMenu_->addActions({wordSuggestions_->menuItem(), access_->hoverToTypeMenuItem(),
-                              scanController_->scanningMenu()->menuAction()});
-    optionsMenu_->addSeparator();
-    optionsMenu_->addAction(preferencesMenuItem_);
-    optionsMenu_->addSeparator();
-    optionsMenu_->addAction(setDefaultsMenuItem_);
+    QAction* const before = setDefaultsMenuItem_;
+    optionsMenu_->insertSeparator(before);
+    optionsMenu_->insertActions(before, {wordSuggestions_->menuItem(), access_->hoverToTypeMenuItem(),
+                                         scanController_->scanningMenu()->menuAction()});
+    optionsMenu_->insertSeparator(before);
+    optionsMenu_->insertAction(before, preferencesMenuItem_);
+    optionsMenu_->insertSeparator(before);
 }
 
 PreferencesWindow* KeyboardWindow::preferencesWindow() const { return preferences_; }

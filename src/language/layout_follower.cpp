@@ -25,13 +25,11 @@ LayoutFollower::~LayoutFollower() {
     if (layout_) layout_->setChangeHandler({});
 }
 
-void LayoutFollower::addMenuItem(QMenu* options, QAction* before) {
+void LayoutFollower::makeMenuItem(QMenu* options) {
     item_ = new QAction(toQString(kFollowLayoutCaption), options);
     item_->setCheckable(true);
     item_->setChecked(on_);
     connect(item_, &QAction::triggered, this, &LayoutFollower::setOn);
-    options->insertAction(before, item_);
-    options->insertSeparator(before);
 }
 
 void LayoutFollower::load() {

@@ -22,7 +22,8 @@ public:
     LayoutFollower(KeyPad& keys, std::shared_ptr<KeyboardLayout> layout, SettingsStore* settings, QObject* parent);
     ~LayoutFollower() override;
 
-    void addMenuItem(QMenu* options, QAction* before);
+    // Makes "Follow Keyboard Layout", owned by `options`; the window places it.
+    void makeMenuItem(QMenu* options);
     // Reads the stored option and shows the keys accordingly.
     void load();
     bool isOn() const { return on_; }

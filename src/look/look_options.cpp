@@ -56,7 +56,7 @@ QPalette paletteOf(const WindowColours& colours) {
 LookOptions::LookOptions(KeyPad& keys, SettingsStore* settings, QObject* parent)
     : QObject(parent), keys_(keys), settings_(settings), desktopPalette_(QApplication::palette()) {}
 
-void LookOptions::addMenuItems(QMenu* options, QAction* before) {
+void LookOptions::makeMenuItems(QMenu* options) {
     QMenu* colours = new QMenu(QStringLiteral("&Colours"), options);
     auto* schemeGroup = new QActionGroup(colours);
     for (std::size_t i = 0; i < kSchemeChoices.size(); ++i) {
@@ -77,11 +77,8 @@ void LookOptions::addMenuItems(QMenu* options, QAction* before) {
         });
         sizeItems_[i] = item;
     }
-    options->insertMenu(before, colours);
-    options->insertMenu(before, sizes);
     coloursMenu_ = colours;
     legendSizeMenu_ = sizes;
-    options->insertSeparator(before);
     syncMenuItems();
 }
 

@@ -23,7 +23,8 @@ class LookOptions : public QObject {
 public:
     LookOptions(KeyPad& keys, SettingsStore* settings, QObject* parent);
 
-    void addMenuItems(QMenu* options, QAction* before);
+    // Makes the "Colours" and "Legend Size" menus, owned by `options`; the window places them.
+    void makeMenuItems(QMenu* options);
     // Reads the stored choices and draws the window accordingly.
     void load();
     ColourScheme scheme() const { return scheme_; }

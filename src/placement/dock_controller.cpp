@@ -37,7 +37,7 @@ DockController::DockController(QWidget* window, SettingsStore* settings, DockWin
 
 DockController::~DockController() = default;
 
-void DockController::addMenuItems(QMenu* options, QAction* before) {
+void DockController::makeMenuItems(QMenu* options) {
     menu_ = new QMenu(toQString(kDockCaption), options);
     group_ = new QActionGroup(menu_);
     for (const DockChoice& choice : kDockChoices) {
@@ -47,8 +47,6 @@ void DockController::addMenuItems(QMenu* options, QAction* before) {
         group_->addAction(item);
         connect(item, &QAction::triggered, this, [this, edge = choice.edge] { setEdge(edge); });
     }
-    options->insertMenu(before, menu_);
-    options->insertSeparator(before);
     syncMenuItems();
 }
 

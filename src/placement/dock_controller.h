@@ -53,8 +53,8 @@ public:
     DockController(QWidget* window, SettingsStore* settings, DockWindowHooks hooks);
     ~DockController() override;
 
-    // The "Dock" submenu before `before`.
-    void addMenuItems(QMenu* options, QAction* before);
+    // Makes the "Dock" submenu, owned by `options`; the window places it.
+    void makeMenuItems(QMenu* options);
     // Reads the stored edge and docks there (call once the window is shown).
     void load();
 

@@ -42,13 +42,11 @@ TextFieldFollower::TextFieldFollower(QWidget* window, WindowActions actions, Acc
 
 TextFieldFollower::~TextFieldFollower() = default;
 
-void TextFieldFollower::addMenuItem(QMenu* options, QAction* before) {
+void TextFieldFollower::makeMenuItem(QMenu* options) {
     item_ = new QAction(toQString(kAutoShowCaption), options);
     item_->setCheckable(true);
     item_->setChecked(on_);
     connect(item_, &QAction::triggered, this, &TextFieldFollower::setOn);
-    options->insertAction(before, item_);
-    options->insertSeparator(before);
     options->setToolTipsVisible(true);
     if (!watcher_) onAvailabilityChanged(false, QString::fromUtf8(kNoSupport));
     else if (watcher_->status() == AccessibilityFocusWatcher::Status::Unavailable)

@@ -39,7 +39,8 @@ public:
                       SettingsStore* settings, QObject* parent);
     ~TextFieldFollower() override;
 
-    void addMenuItem(QMenu* options, QAction* before);
+    // Makes "Show for Text Fields", owned by `options`; the window places it.
+    void makeMenuItem(QMenu* options);
     // Reads the stored option.
     void load();
     bool isOn() const { return on_; }

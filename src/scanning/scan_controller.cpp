@@ -78,7 +78,7 @@ void ScanController::setSwitchKeys(std::unique_ptr<SwitchKeys> switchKeys) {
     updateState();
 }
 
-void ScanController::addMenuItems(QMenu* options, QAction* before) {
+void ScanController::makeMenuItems(QMenu* options) {
     scanningMenu_ = new QMenu(QStringLiteral("Scanning"), options);
     modeItems_ = new QActionGroup(scanningMenu_);
     for (const ModeChoice& choice : kModeChoices) {
@@ -99,9 +99,6 @@ void ScanController::addMenuItems(QMenu* options, QAction* before) {
         connect(item, &QAction::triggered, this, [this, interval = choice.interval] { chooseInterval(interval); });
     }
 
-    options->insertMenu(before, scanningMenu_);
-    options->insertMenu(before, speedMenu_);
-    options->insertSeparator(before);
     syncMenus();
 }
 

@@ -49,8 +49,8 @@ public:
                    SettingsStore* settings, ShowMessage showMessage);
     ~ScanController() override;
 
-    // The two submenus, inserted before `before` (followed by a separator).
-    void addMenuItems(QMenu* options, QAction* before);
+    // Makes the two submenus, owned by `options`; the window places them.
+    void makeMenuItems(QMenu* options);
     // Reads the stored options; scanning starts once the window is shown.
     void load();
 

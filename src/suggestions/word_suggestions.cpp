@@ -60,10 +60,9 @@ WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPe
 
 WordSuggestions::~WordSuggestions() = default;
 
-void WordSuggestions::addMenuItems(QMenu* options, QAction* before) {
+void WordSuggestions::makeMenuItems(QMenu* options) {
     // The reason a missing engine gives is shown on the disabled item.
     options->setToolTipsVisible(true);
-    options->insertSeparator(before);
     suggestionsItem_ = new QAction(QStringLiteral("Word Suggestions"), options);
     suggestionsItem_->setCheckable(true);
     learnItem_ = new QAction(QStringLiteral("Learn New Words"), options);
@@ -73,8 +72,6 @@ void WordSuggestions::addMenuItems(QMenu* options, QAction* before) {
     smartItem_->setCheckable(true);
     smartItem_->setChecked(smartPunctuation_);
     smartItem_->setEnabled(isOn());
-    for (QAction* item : {suggestionsItem_, smartItem_, learnItem_, forgetItem_}) options->insertAction(before, item);
-    options->insertSeparator(before);
 
     connect(suggestionsItem_, &QAction::triggered, this, [this](bool checked) { setOn(checked); });
     connect(learnItem_, &QAction::triggered, this, [this](bool checked) { onLearnToggled(checked); });

@@ -47,9 +47,9 @@ public:
                     KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender, Activation* activation);
     ~WordSuggestions() override;
 
-    // "Word Suggestions", "Smart Punctuation", "Learn New Words" and "Forget
-    // Learned Words", after a separator.
-    void addMenuItems(QMenu* options, QAction* before);
+    // Makes "Word Suggestions", "Smart Punctuation", "Learn New Words" and
+    // "Forget Learned Words", owned by `options`; the window places them.
+    void makeMenuItems(QMenu* options);
     // Start step: turns suggestions on when stored so.
     void load();
 
