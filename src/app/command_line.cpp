@@ -50,7 +50,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Print the name and version and exit."));
-    parser.addOptions({help, version});
+    const QCommandLineOption sender(QStringLiteral("sender"),
+                                    QStringLiteral("How keys reach programs: auto (the default), x11 (XTest) or "
+                                                   "wayland (the compositor's virtual keyboard)."),
+                                    QStringLiteral("route"));
+    parser.addOptions({help, version, sender});
     for (const char* name : kQtValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -73,6 +77,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.text = QStringLiteral("Unexpected argument '%1'.\n").arg(parser.positionalArguments().constFirst()) +
                       usageOf(helpTextOf(parser, arguments));
         return result;
+    }
+    if (parser.isSet(sender)) {
+        const QString value = parser.value(sender);
+        result.sender = senderRequestFromText(value.toStdString());
+        if (!result.sender) {
+            result.action = CommandLine::Action::Refuse;
+            result.text = QStringLiteral("Unknown sender '%1': use auto, x11 or wayland.\n").arg(value) +
+                          usageOf(helpTextOf(parser, arguments));
+            return result;
+        }
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/sender_route.h"
+
 namespace quorvane {
 
 struct CommandLine {
@@ -16,6 +18,8 @@ struct CommandLine {
     QString text;
     // Qt's own "-display NAME", which Qt honours over $DISPLAY.
     std::optional<QString> display;
+    // --sender: the way keys go out, over the stored choice; checked here.
+    std::optional<SenderRequest> sender;
 };
 
 // arguments holds the program name first, as argv does.

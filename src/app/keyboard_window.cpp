@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "startup/startup_question.h"
 #include "suggestions/suggestion_strip.h"
 #include "suggestions/word_suggestions.h"
+#include "window/move_handle.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "platform/qt_text.h"
@@ -69,6 +71,12 @@ KeyboardWindow::KeyboardWindow(KeyboardWindowServices services, QWidget* parent)
     // Clicks on keys must never take the focus from the application being typed into.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A Wayland compositor focuses any window its X11 bridge hands it on a
+    // click, whatever the window asks; a utility window placed by itself
+    // (override-redirect) it never focuses.
+    if (services_.placesItself)
+        setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
+                       Qt::WindowDoesNotAcceptFocus);
 
     if (!services_.messages) {
         ownMessages_ = makeQtMessageBoxes(this, toQString(product::kApplicationTitle));
@@ -80,6 +88,10 @@ KeyboardWindow::KeyboardWindow(KeyboardWindowServices services, QWidget* parent)
     setCentralWidget(client_);
     buildMenus();
     buildParts();
+    if (services_.placesItself) {
+        // The menu bar's free part is the title bar it lacks.
+        new MoveHandle(this, menuBar(), [this](QPoint at) { return menuBar()->actionAt(at) == nullptr; });
+    }
 
     resize(designedSize());
 }
@@ -173,7 +185,7 @@ void KeyboardWindow::buildParts() {
     keysOnlyMode_ = new KeysOnlyMode(client_, tpp_, this, elements_, services_.windowSystem);
     alwaysOnTop_ = new AlwaysOnTopBox(client_, tpp_, services_.windowSystem, this);
     auto showMessage = [this](const QString& text) { this->showMessage(text); };
-    commandsPanel_ = new CommandsPanel(client_, tpp_, services_.desktop, showMessage);
+    commandsPanel_ = new CommandsPanel(client_, tpp_, services_.desktop, showMessage, services_.typingRoute);
     sizingPanel_ = new SizingPanel(client_, tpp_, elements_, showMessage, [this] {
         if (services_.activation) services_.activation->takeFocus(this);
     });
@@ -390,6 +402,17 @@ void KeyboardWindow::onNotificationIconPressed(bool rightButton) {
 void KeyboardWindow::restoreWithoutFocus() {
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     onNotificationIconPressed(false);
+}
+
+void KeyboardWindow::showTypingProblem(const QString& problem) {
+    auto* notice = new QLabel(QStringLiteral("\u26a0 ") + problem, menuBar());
+    notice->setObjectName(QStringLiteral("typingProblem"));
+    notice->setToolTip(problem);
+    notice->setAccessibleName(problem);
+    notice->setContentsMargins(4, 0, 4, 0);
+    // Replaces an earlier notice: the latest problem is the one in effect.
+    menuBar()->setCornerWidget(notice, Qt::TopRightCorner);
+    notice->show();
 }
 
 void KeyboardWindow::exitProgram() {

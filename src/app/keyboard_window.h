@@ -57,6 +57,12 @@ struct KeyboardWindowServices {
     std::shared_ptr<KeyboardLayout> keyboardLayout;
     // The accessibility bus's focus changes, for Show for Text Fields and password fields.
     AccessibilityFocusWatcher* focusWatcher = nullptr;
+    // Under a Wayland compositor the window places itself, out of the window
+    // manager's hands, so that no click on it takes the focus; it is moved by
+    // its menu bar then.
+    bool placesItself = false;
+    // The way keys go out, for the Information box; empty leaves it out.
+    QString typingRoute = {};
 };
 
 class KeyboardWindow : public QMainWindow {
@@ -67,6 +73,9 @@ public:
 
     // The start steps; shows the window unless the run-at-log-on question is open.
     void load();
+    // Says in the menu bar, until the program ends, why keys do not reach
+    // every program (no route to native Wayland programs, a lost connection).
+    void showTypingProblem(const QString& problem);
 
     KeyPad& keyPad() { return *keyPad_; }
     SizingPanel& sizingPanel() { return *sizingPanel_; }

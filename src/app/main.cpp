@@ -7,12 +7,13 @@
 #include "app/single_instance.h"
 
 #include "app/keyboard_window.h"
-#include "platform/accessibility_focus.h"
+#include "platform/accessibility/accessibility_focus.h"
 #include "platform/activation.h"
 #include "platform/desktop.h"
 #include "platform/display_check.h"
 #include "platform/ini_settings_store.h"
 #include "platform/key_sender.h"
+#include "platform/typing_route.h"
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
 #include "startup/startup_question.h"
@@ -34,8 +35,15 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = parseCommandLine(arguments);
     switch (commandLine.action) {
-        case CommandLine::Action::ShowHelp:
-        case CommandLine::Action::ShowVersion: print(stdout, commandLine.text); return 0;
+        case CommandLine::Action::ShowHelp: print(stdout, commandLine.text); return 0;
+        case CommandLine::Action::ShowVersion: {
+            // The route a start here would take, the stored choice aside.
+            const auto route = probeTypingRoute(commandLine.sender.value_or(SenderRequest::Automatic));
+            print(stdout, commandLine.text + QStringLiteral("Keys go out through: %1\n")
+                                                .arg(route ? toQString(descriptionOf(*route))
+                                                           : QStringLiteral("nothing (no X11 or Wayland display)")));
+            return 0;
+        }
         case CommandLine::Action::Refuse: print(stderr, commandLine.text); return kUsageExitStatus;
         case CommandLine::Action::Run: break;
     }
@@ -45,7 +53,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Keystrokes go out through XTest, so the program runs on X11, under Wayland through XWayland.
+    // The window is an X11 one, under Wayland through XWayland: only there can
+    // it stay out of the focus on every compositor. Keys go out by the route chosen below.
     qputenv("QT_QPA_PLATFORM", "xcb");
     // The menus stay in the window: a desktop's global menu bar shows the active
     // window's menus, and this window is never active. Asking for one would also
@@ -73,9 +82,18 @@ int main(int argc, char* argv[]) {
                                                             : instance.problem()));
 
     IniSettingsStore settings(defaultSettingsPath());
-    // One keymap for the keys' legends and the keystrokes.
-    XTestKeyboard xkeyboard = makeXTestKeyboard();
-    const std::unique_ptr<KeySender> sender = std::move(xkeyboard.sender);
+    // One keymap for the keys' legends and the keystrokes; the command line over the stored choice.
+    const SenderRequest senderRequest = commandLine.sender.value_or(
+        senderRequestFromText(settings.read(kApplicationName, "Options", "KeySender", "auto"))
+            .value_or(SenderRequest::Automatic));
+    KeyboardWindow* window = nullptr;
+    TypingRoute typing = openTypingRoute(senderRequest, [&window](const std::string& problem) {
+        print(stderr, QStringLiteral("quorvane: %1\n").arg(QString::fromStdString(problem)));
+        if (window) window->showTypingProblem(QString::fromStdString(problem));
+    });
+    if (!typing.problem.empty())
+        print(stderr, QStringLiteral("quorvane: %1\n").arg(QString::fromStdString(typing.problem)));
+    const std::unique_ptr<KeySender> sender = std::move(typing.sender);
     const std::unique_ptr<Activation> activation = makeX11Activation();
     const std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem();
     const std::unique_ptr<Desktop> desktop = makeDesktop();
@@ -85,7 +103,10 @@ int main(int argc, char* argv[]) {
     // Outlives the keyboard window, which listens to it.
     AccessibilityFocusWatcher focusWatcher;
     KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(),
-                             desktop.get(), xkeyboard.layout, &focusWatcher});
+                             desktop.get(), typing.layout, &focusWatcher, typing.waylandSession,
+                             typing.route ? toQString(descriptionOf(*typing.route)) : QStringLiteral("nothing")});
+    window = &keyboard;
+    if (!typing.problem.empty()) keyboard.showTypingProblem(QString::fromStdString(typing.problem));
     icon->onPress = [&keyboard](IconPress press) { keyboard.onNotificationIconPressed(press == IconPress::Right); };
     // Shown without the focus, as from the notification icon; a pending start-up question comes first.
     QObject::connect(&instance, &SingleInstance::showRequested, &keyboard, [&keyboard] {

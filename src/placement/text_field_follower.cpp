@@ -11,7 +11,7 @@
 #include "access/access_options.h"
 #include "placement/auto_show_option.h"
 #include "placement/field_avoidance.h"
-#include "platform/accessibility_focus.h"
+#include "platform/accessibility/accessibility_focus.h"
 #include "platform/qt_text.h"
 #include "settings/settings_store.h"
 

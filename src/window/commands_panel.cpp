@@ -10,8 +10,9 @@
 namespace quorvane {
 
 CommandsPanel::CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
-                             std::function<void(const QString&)> showMessage)
-    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)), panel_(area, tpp, 960, 3000, 3495, 1095) {
+                             std::function<void(const QString&)> showMessage, QString typingRoute)
+    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)), typingRoute_(std::move(typingRoute)),
+      panel_(area, tpp, 960, 3000, 3495, 1095) {
     QWidget* panel = panel_.widget();
     auto button = [this, panel](const char* caption, float left, float top, float width, float height) {
         auto* pushButton = new QPushButton(QString::fromUtf8(caption), panel);
@@ -30,7 +31,11 @@ CommandsPanel::CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
     connect(exitButton_, &QPushButton::clicked, this, &CommandsPanel::exitRequested);
 }
 
-void CommandsPanel::onInformationClicked() { showMessage_(QString::fromStdString(informationText())); }
+void CommandsPanel::onInformationClicked() {
+    QString text = QString::fromStdString(informationText());
+    if (!typingRoute_.isEmpty()) text += QStringLiteral("\r\n\r\nKeys go out through: ") + typingRoute_;
+    showMessage_(text);
+}
 
 void CommandsPanel::onHelpClicked() {
     if (desktop_) desktop_->openUrl(helpPageAddress(*desktop_));

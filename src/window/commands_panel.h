@@ -17,8 +17,9 @@ class Desktop;
 class CommandsPanel : public QObject {
     Q_OBJECT
 public:
+    // `typingRoute`, when given, ends the Information box: which way keys go out.
     CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
-                  std::function<void(const QString&)> showMessage);
+                  std::function<void(const QString&)> showMessage, QString typingRoute = {});
 
     PlacedWidget& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.
@@ -40,6 +41,7 @@ signals:
 private:
     Desktop* desktop_;
     std::function<void(const QString&)> showMessage_;
+    QString typingRoute_;
     PanelFrame panel_;
     QPushButton* informationButton_ = nullptr;
     QPushButton* helpButton_ = nullptr;

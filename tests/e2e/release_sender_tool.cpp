@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "platform/key_plan.h"
-#include "platform/release_sender.h"
+#include "platform/x11/release_sender.h"
 
 using namespace quorvane;
 

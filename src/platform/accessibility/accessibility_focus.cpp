@@ -5,7 +5,7 @@
 #include <unistd.h>
 #undef signals
 
-#include "platform/accessibility_focus.h"
+#include "platform/accessibility/accessibility_focus.h"
 
 #include <QMetaObject>
 #include <algorithm>

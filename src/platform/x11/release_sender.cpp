@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/release_sender.h"
+#include "platform/x11/release_sender.h"
 
 #include <sys/eventfd.h>
 #include <poll.h>

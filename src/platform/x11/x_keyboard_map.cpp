@@ -3,7 +3,7 @@
 #include <algorithm>
 
 // Brings in X11, after every Qt header.
-#include "platform/x_keyboard_map.h"
+#include "platform/x11/x_keyboard_map.h"
 #include <chrono>
 #include <cstring>
 

@@ -24,11 +24,11 @@
 
 #include "platform/key_plan.h"
 #include "platform/key_sender.h"
-#include "platform/release_sender.h"
+#include "platform/x11/release_sender.h"
 #include "platform/switch_keys.h"
 #include "common/key_sequence.h"
 // Brings in X11, after every Qt header.
-#include "platform/x_keyboard_map.h"
+#include "platform/x11/x_keyboard_map.h"
 
 #include <X11/extensions/XTest.h>
 

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sender_route.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvane {
+namespace {
+
+struct RequestName {
+    SenderRequest request;
+    std::string_view text;
+};
+constexpr std::array kRequestNames{
+    RequestName{SenderRequest::Automatic, "auto"},
+    RequestName{SenderRequest::X11, "x11"},
+    RequestName{SenderRequest::Wayland, "wayland"},
+};
+
+constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
+
+std::string missingVirtualKeyboard(const SessionOffer& offer) {
+    if (!offer.virtualKeyboard)
+        return "this Wayland compositor offers no virtual keyboard (zwp_virtual_keyboard_manager_v1)";
+    return "this Wayland compositor offers no seat (wl_seat) for a virtual keyboard";
+}
+
+}  // namespace
+
+std::optional<SenderRequest> senderRequestFromText(std::string_view text) {
+    for (const RequestName& name : kRequestNames) {
+        if (text.size() != name.text.size()) continue;
+        if (std::ranges::equal(text, name.text, [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+            }))
+            return name.request;
+    }
+    return std::nullopt;
+}
+
+std::string_view textOf(SenderRequest request) {
+    for (const RequestName& name : kRequestNames)
+        if (name.request == request) return name.text;
+    return "auto";
+}
+
+std::string_view descriptionOf(SenderRoute route) {
+    switch (route) {
+    case SenderRoute::X11: return "X11 (XTest)";
+    case SenderRoute::Wayland: return "Wayland (virtual keyboard)";
+    }
+    return {};
+}
+
+SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest) {
+    SessionOffer offer;
+    offer.waylandSession = true;
+    offer.xtest = xtest;
+    offer.virtualKeyboard = std::ranges::find(interfaces, kVirtualKeyboardGlobal) != interfaces.end();
+    offer.seat = std::ranges::find(interfaces, std::string_view("wl_seat")) != interfaces.end();
+    return offer;
+}
+
+RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) {
+    const bool waylandReady = offer.waylandSession && offer.virtualKeyboard && offer.seat;
+    const auto x11OrNothing = [&offer](std::string problem) {
+        if (offer.xtest) return RouteChoice{SenderRoute::X11, std::move(problem)};
+        return RouteChoice{std::nullopt, problem.empty() ? std::string("the X display offers no XTest") : problem};
+    };
+
+    switch (request) {
+    case SenderRequest::X11:
+        // Asked for: the user knows native programs get nothing; still said once.
+        if (offer.waylandSession)
+            return x11OrNothing("keys go out through XTest as asked: they reach only X11 programs");
+        return x11OrNothing({});
+    case SenderRequest::Wayland:
+        if (waylandReady) return {SenderRoute::Wayland, {}};
+        if (!offer.waylandSession)
+            return x11OrNothing("keys go out through XTest: there is no Wayland session to type into");
+        return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
+    case SenderRequest::Automatic:
+        if (waylandReady) return {SenderRoute::Wayland, {}};
+        if (offer.waylandSession)
+            return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
+        return x11OrNothing({});
+    }
+    return x11OrNothing({});
+}
+
+}  // namespace quorvane

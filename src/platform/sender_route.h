@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which way keystrokes leave the program, chosen once at start from what the
+// session offers and what the user asked for (--sender, Options/KeySender).
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+enum class SenderRoute {
+    X11,      // XTest on the X display: X11 programs, under Wayland those run through XWayland
+    Wayland,  // the compositor's virtual keyboard: native Wayland programs and XWayland alike
+};
+
+enum class SenderRequest { Automatic, X11, Wayland };
+
+// The notation of the command line and the settings: "auto", "x11", "wayland".
+std::optional<SenderRequest> senderRequestFromText(std::string_view text);
+std::string_view textOf(SenderRequest request);
+// As the Information window and --version name it.
+std::string_view descriptionOf(SenderRoute route);
+
+// What the session offers, as found at start.
+struct SessionOffer {
+    bool waylandSession = false;  // a Wayland display we could connect to
+    bool virtualKeyboard = false;  // its compositor lists zwp_virtual_keyboard_manager_v1
+    bool seat = false;            // and a wl_seat to attach the keyboard to
+    bool xtest = false;           // an X display with XTest (XWayland counts)
+
+    // The offer of a compositor that lists these globals.
+    static SessionOffer fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest);
+};
+
+struct RouteChoice {
+    std::optional<SenderRoute> route;  // none: nothing can type anywhere
+    // Why keys will not reach every program, for the window and stderr; empty when they will.
+    std::string problem;
+};
+
+RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request);
+
+}  // namespace quorvane

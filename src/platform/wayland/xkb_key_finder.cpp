@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/wayland/xkb_key_finder.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <array>
+#include <bit>
+#include <memory>
+#include <string>
+
+namespace quorvane::wayland {
+namespace {
+
+struct NamedKeysym {
+    NamedKey key;
+    xkb_keysym_t keysym;
+};
+constexpr std::array kNamedKeysyms{
+    NamedKeysym{NamedKey::Backspace, XKB_KEY_BackSpace}, NamedKeysym{NamedKey::Tab, XKB_KEY_Tab},
+    NamedKeysym{NamedKey::CapsLock, XKB_KEY_Caps_Lock},  NamedKeysym{NamedKey::Enter, XKB_KEY_Return},
+    NamedKeysym{NamedKey::Down, XKB_KEY_Down},           NamedKeysym{NamedKey::Left, XKB_KEY_Left},
+    NamedKeysym{NamedKey::Right, XKB_KEY_Right},         NamedKeysym{NamedKey::Up, XKB_KEY_Up},
+    NamedKeysym{NamedKey::Delete, XKB_KEY_Delete},       NamedKeysym{NamedKey::End, XKB_KEY_End},
+    NamedKeysym{NamedKey::PageDown, XKB_KEY_Next},       NamedKeysym{NamedKey::Insert, XKB_KEY_Insert},
+    NamedKeysym{NamedKey::Home, XKB_KEY_Home},           NamedKeysym{NamedKey::PageUp, XKB_KEY_Prior},
+    NamedKeysym{NamedKey::Escape, XKB_KEY_Escape},       NamedKeysym{NamedKey::F1, XKB_KEY_F1},
+    NamedKeysym{NamedKey::F2, XKB_KEY_F2},               NamedKeysym{NamedKey::F3, XKB_KEY_F3},
+    NamedKeysym{NamedKey::F4, XKB_KEY_F4},               NamedKeysym{NamedKey::F5, XKB_KEY_F5},
+    NamedKeysym{NamedKey::F6, XKB_KEY_F6},               NamedKeysym{NamedKey::F7, XKB_KEY_F7},
+    NamedKeysym{NamedKey::F8, XKB_KEY_F8},               NamedKeysym{NamedKey::F9, XKB_KEY_F9},
+    NamedKeysym{NamedKey::F10, XKB_KEY_F10},             NamedKeysym{NamedKey::F11, XKB_KEY_F11},
+    NamedKeysym{NamedKey::F12, XKB_KEY_F12},             NamedKeysym{NamedKey::ScrollLock, XKB_KEY_Scroll_Lock},
+    NamedKeysym{NamedKey::Break, XKB_KEY_Pause},         NamedKeysym{NamedKey::NumLock, XKB_KEY_Num_Lock},
+    NamedKeysym{NamedKey::PrintScreen, XKB_KEY_Print},
+};
+static_assert(kNamedKeysyms.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
+              "every named key needs a keysym");
+
+xkb_mod_mask_t maskOf(xkb_keymap* keymap, const char* name) {
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
+    return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
+}
+
+}  // namespace
+
+ModifierMasks ModifierMasks::of(xkb_keymap* keymap) {
+    ModifierMasks masks;
+    masks.shift = maskOf(keymap, XKB_MOD_NAME_SHIFT);
+    masks.lock = maskOf(keymap, XKB_MOD_NAME_CAPS);
+    masks.control = maskOf(keymap, XKB_MOD_NAME_CTRL);
+    masks.alt = maskOf(keymap, XKB_MOD_NAME_ALT);
+    // Every layout shipped with xkeyboard-config puts the third level on Mod5.
+    masks.altGr = maskOf(keymap, "Mod5");
+    return masks;
+}
+
+xkb_mod_mask_t ModifierMasks::forPrefixes(const KeyStroke& stroke) const {
+    return (stroke.shift ? shift : 0) | (stroke.ctrl ? control : 0) | (stroke.alt ? alt : 0) |
+           (stroke.altGr ? altGr : 0);
+}
+
+std::optional<XkbKey> findKeyFor(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keysym_t keysym) {
+    if (keymap == nullptr || keysym == XKB_KEY_NoSymbol) return std::nullopt;
+    const xkb_mod_mask_t lock = maskOf(keymap, XKB_MOD_NAME_CAPS);
+    std::optional<XkbKey> best;
+    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= last; ++keycode) {
+        const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
+        if (layouts == 0) continue;
+        // A key with fewer layouts than the keymap shows its first one in the others.
+        const xkb_layout_index_t keyLayout = layout < layouts ? layout : 0;
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, keycode, keyLayout);
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* symbols = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, keyLayout, level, &symbols);
+            if (count != 1 || symbols[0] != keysym) continue;
+            std::array<xkb_mod_mask_t, 16> masks{};
+            const std::size_t found =
+                xkb_keymap_key_get_mods_for_level(keymap, keycode, keyLayout, level, masks.data(), masks.size());
+            for (std::size_t i = 0; i < found; ++i) {
+                if ((masks[i] & lock) != 0) continue;
+                if (!best || std::popcount(masks[i]) < std::popcount(best->modifiers))
+                    best = XkbKey{keycode, masks[i]};
+            }
+        }
+    }
+    return best;
+}
+
+KeySymbols symbolsOfKey(xkb_keymap* keymap, const PhysicalKeyName& name, xkb_layout_index_t layout) {
+    if (keymap == nullptr) return {};
+    const xkb_keycode_t keycode = xkb_keymap_key_by_name(keymap, std::string(textOf(name)).c_str());
+    if (keycode == XKB_KEYCODE_INVALID || xkb_keymap_num_layouts_for_key(keymap, keycode) == 0) return {};
+    const ModifierMasks masks = ModifierMasks::of(keymap);
+    std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap), &xkb_state_unref);
+    if (!state) return {};
+    const auto symbolWith = [&](xkb_mod_mask_t modifiers) -> std::uint32_t {
+        xkb_state_update_mask(state.get(), modifiers, 0, 0, 0, 0, layout);
+        return xkb_state_key_get_one_sym(state.get(), keycode);
+    };
+    const auto levelWith = [&](xkb_mod_mask_t modifiers) {
+        xkb_state_update_mask(state.get(), modifiers, 0, 0, 0, 0, layout);
+        return xkb_state_key_get_level(state.get(), keycode, xkb_state_key_get_layout(state.get(), keycode));
+    };
+    KeySymbols symbols;
+    symbols.plain = symbolWith(0);
+    symbols.shifted = symbolWith(masks.shift);
+    if (masks.altGr != 0) {
+        const xkb_level_index_t plainLevel = levelWith(0);
+        const xkb_level_index_t shiftLevel = levelWith(masks.shift);
+        const xkb_level_index_t altGrLevel = levelWith(masks.altGr);
+        const xkb_level_index_t bothLevel = levelWith(masks.altGr | masks.shift);
+        if (altGrLevel != plainLevel && altGrLevel != shiftLevel) symbols.altGr = symbolWith(masks.altGr);
+        if (bothLevel != plainLevel && bothLevel != shiftLevel) symbols.shiftAltGr = symbolWith(masks.altGr | masks.shift);
+    }
+    return symbols;
+}
+
+xkb_keysym_t keysymOf(const KeyStroke& stroke) {
+    switch (stroke.kind) {
+    case KeyStroke::Kind::Character:
+        return xkb_utf32_to_keysym(stroke.character);
+    case KeyStroke::Kind::Named:
+        for (const NamedKeysym& entry : kNamedKeysyms)
+            if (entry.key == stroke.key) return entry.keysym;
+        return XKB_KEY_NoSymbol;
+    case KeyStroke::Kind::Physical:
+        break;
+    }
+    return XKB_KEY_NoSymbol;
+}
+
+}  // namespace quorvane::wayland
