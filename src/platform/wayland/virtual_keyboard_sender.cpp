@@ -4,6 +4,8 @@
 // down between two writes, so nothing stays held if the program dies.
 #include "platform/wayland/virtual_keyboard_sender.h"
 
+#include <QTimer>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -23,6 +25,9 @@
 namespace quorvane::wayland {
 namespace {
 
+// How long a keymap extended by characters outside the layout stays after its last use.
+constexpr std::chrono::milliseconds kExtensionLifetime{1000};
+
 // evdev numbers keys 8 below XKB.
 constexpr xkb_keycode_t kEvdevOffset = 8;
 
@@ -41,6 +46,9 @@ public:
           masks_(ModifierMasks::of(layout_->keymap())),
           state_(xkb_state_new(layout_->keymap())) {
         QObject::connect(connection_.get(), &WaylandConnection::lost, connection_.get(), [this] { reportLost(); });
+        restoreTimer_.setSingleShot(true);
+        restoreTimer_.setInterval(kExtensionLifetime);
+        QObject::connect(&restoreTimer_, &QTimer::timeout, connection_.get(), [this] { restoreLayout(); });
     }
 
     ~VirtualKeyboardSender() override {
@@ -73,7 +81,7 @@ public:
         parseKeySequence(text, strokes_);
         xkb_keymap* keymap = keymapHolding(strokes_);
         for (const KeyStroke& stroke : strokes_) type(stroke, keymap);
-        if (keymap != layout_->keymap()) upload(layout_->text());
+        if (extendedActive_) restoreTimer_.start();
         // The write is the wait: the compositor handles requests in order, and
         // waiting for its answer would stall the GUI on a busy compositor.
         connection_->flush();
@@ -93,9 +101,15 @@ private:
         masks_ = ModifierMasks::of(layout_->keymap());
         state_.reset(xkb_state_new(layout_->keymap()));
         extendedFor_.clear();
+        extended_.reset();
+        extendedActive_ = false;
     }
 
-    // The layout, or the layout with the symbols it lacks added for this text.
+    // The keymap the compositor holds, able to type every stroke: the
+    // layout, or the layout with symbols it lacks added. An extension stays
+    // for a second after its last use (keys typed right after two keymap
+    // changes in a row were lost on sway, and picked words come in runs),
+    // and grows by what the next texts lack until it goes.
     xkb_keymap* keymapHolding(const std::vector<KeyStroke>& strokes) {
         missing_.clear();
         for (const KeyStroke& stroke : strokes) {
@@ -103,22 +117,36 @@ private:
             if (keysym == XKB_KEY_NoSymbol || std::ranges::find(missing_, keysym) != missing_.end()) continue;
             if (!findKeyFor(layout_->keymap(), layout_->group(), keysym)) missing_.push_back(keysym);
         }
-        if (missing_.empty()) return layout_->keymap();
-        if (missing_ != extendedFor_) {
-            extended_.reset();
-            extendedFor_.clear();
-            auto extension = extendKeymap(layout_->keymap(), missing_);
-            if (!extension) {
-                std::fprintf(stderr, "quorvane: no free key for %zu characters outside the layout\n",
-                             missing_.size());
-                return layout_->keymap();
-            }
-            extended_ = keymapFromText(layout_->context(), extension->text);
-            extendedText_ = std::move(extension->text);
-            extendedFor_ = missing_;
+        const auto held = [this](xkb_keysym_t keysym) {
+            return std::ranges::find(extendedFor_, keysym) != extendedFor_.end();
+        };
+        if (std::ranges::all_of(missing_, held)) return extendedActive_ ? extended_.get() : layout_->keymap();
+
+        std::vector<xkb_keysym_t> wanted = extendedActive_ ? extendedFor_ : std::vector<xkb_keysym_t>{};
+        for (const xkb_keysym_t keysym : missing_)
+            if (!held(keysym)) wanted.push_back(keysym);
+        auto extension = extendKeymap(layout_->keymap(), wanted);
+        // Too many for the free keys: this text's own alone.
+        if (!extension && wanted != missing_) extension = extendKeymap(layout_->keymap(), wanted = missing_);
+        XkbKeymapPtr keymap = extension ? keymapFromText(layout_->context(), extension->text) : nullptr;
+        if (!keymap || !upload(extension->text)) {
+            std::fprintf(stderr, "quorvane: no free key for %zu characters outside the layout\n", missing_.size());
+            return extendedActive_ ? extended_.get() : layout_->keymap();
         }
-        if (!extended_ || !upload(extendedText_)) return layout_->keymap();
+        extended_ = std::move(keymap);
+        extendedFor_ = std::move(wanted);
+        extendedActive_ = true;
         return extended_.get();
+    }
+
+    // Back to the user's layout, once no extension has been used for a while.
+    void restoreLayout() {
+        if (!extendedActive_ || connection_->isLost()) return;
+        extendedActive_ = false;
+        extendedFor_.clear();
+        extended_.reset();
+        upload(layout_->text());
+        connection_->flush();
     }
 
     void type(const KeyStroke& stroke, xkb_keymap* keymap) {
@@ -195,7 +223,8 @@ private:
     // The last layout extension, kept for a word picked again.
     std::vector<xkb_keysym_t> extendedFor_;
     XkbKeymapPtr extended_;
-    std::string extendedText_;
+    bool extendedActive_ = false;
+    QTimer restoreTimer_;
 };
 
 }  // namespace
