@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <cmath>
 #include <vector>
 
@@ -351,6 +353,14 @@ void KeyboardWindow::load() {
     layoutPanel_->onLockedClicked();
     wordSuggestions_->load();
     scanController_->load();
+    // No window manager places a window that places itself: where on-screen
+    // keyboards sit, at the bottom in the middle, until docked or moved.
+    if (services_.placesItself) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center().x() - width() / 2, area.bottom() + 1 - height());
+        }
+    }
     if (!asking) show();
     dock_->load();
 }

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# In a headless sway session with a German keyboard layout, clicks on the
+# keyboard's keys arrive in a native Wayland program (foot running a raw
+# logger) byte for byte: letters, Shift, a sticky Ctrl, Enter, Caps Lock, ü,
+# @ by AltGr, a picked suggestion word; the focus stays on foot throughout.
+# Then an X11 program (xterm through XWayland) gets keys the same way, and
+# after the program ends nothing is left held down.
+source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wayland/sway_lib.sh"
+sway_reexec_unprivileged "$@"
+
+e2e_with_suggestion_strip
+# On the German layout the keys' legends follow: the key right of P is Ü, Y and Z swap.
+QUORVANE_KEY_INDEX+=([Q]=16 [UE]=81 [ALTGR]=49 [T]=19 [H]=7 [Z]=24)
+
+sway_start de
+sway_start_pointer
+typed="$E2E_TMP/typed.bin"
+sway_start_target "$typed"
+e2e_skip_startup_question
+printf '[quorvane/options]\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
+export XDG_DATA_HOME="$E2E_TMP/data"
+e2e_start_quorvane
+grep -q 'quorvane:' "$E2E_TMP/quorvane.out" && e2e_fail "the program complained: $(cat "$E2E_TMP/quorvane.out")"
+sway_target_focused || e2e_fail "showing the keyboard took the focus from foot"
+
+# One case a line: the keys clicked | the bytes foot must read (printf escapes).
+cases=$(cat <<'CASES'
+A           | a
+SHT A       | A
+CTR C       | \003
+Enter       | \r
+Z           | z
+SHT 7       | /
+UE          | \303\274
+ALTGR Q     | @
+CL A CL A   | Aa
+Esc         | \033
+CASES
+)
+expected=""
+while IFS='|' read -r clicks bytes; do
+    clicks=$(echo $clicks) bytes=$(echo $bytes)
+    for key in $clicks; do
+        e2e_click_key "$key"
+        sway_target_focused || e2e_fail "clicking $key took the focus from foot (on $(sway_focused_name))"
+    done
+    expected+=$bytes
+    sway_expect_bytes "$typed" "$expected" "after $clicks"
+done <<<"$cases"
+
+# A picked word: T, H, then the first suggestion: "th", the rest of the word and a space.
+e2e_click_key T
+e2e_click_key H
+sleep 0.5  # the strip fills within 100 ms; room for a busy machine
+e2e_click_suggestion 1
+sway_target_focused || e2e_fail "picking a suggestion took the focus from foot"
+picked() { [[ "$(tail -c +$(( $(printf "$expected" | wc -c) + 1 )) "$typed")" =~ ^th[a-z]+\ $ ]]; }
+e2e_wait_until "$E2E_TIMEOUT" picked || e2e_fail "the picked word did not arrive: $(od -c "$typed" | tail -n 3)"
+expected=$(od -An -c "$typed")
+
+# An X11 program on the same session gets the keys too.
+xtyped="$E2E_TMP/xtyped.bin"
+sway_start_x_target "$xtyped"
+sway_focus '[title="quorvane-xtarget"]'
+e2e_click_key A
+e2e_click_key SHT
+e2e_click_key A
+sway_expect_bytes "$xtyped" 'aA' "xterm through XWayland"
+
+# The program ends: nothing arrives afterwards (a held key would repeat after 600 ms).
+sway_focus '[app_id="quorvane-target"]'
+size=$(stat -c %s "$typed")
+e2e_click_key A
+e2e_wait_until "$E2E_TIMEOUT" test "$(stat -c %s "$typed")" -gt "$size" || e2e_fail "foot got nothing once focused again"
+e2e_stop_quorvane
+sleep 1
+[[ "$(stat -c %s "$typed")" == $((size + 1)) ]] \
+    || e2e_fail "more than the one key arrived around the program's end: $(od -c "$typed" | tail -n 3)"
+echo "PASS: foot and xterm got exactly what the clicks typed, the focus stayed on foot, nothing held after exit"
