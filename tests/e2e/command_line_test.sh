@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command line and the start without a display, as a user in a terminal
 # meets them: --help and --version answer with no X server at all; an unknown
-# option is refused with the usage on standard error; without a display the
+# option or sender is refused with the usage on standard error; without a display the
 # program says so in one line and ends with status 1, with no abort and none
 # of Qt's plugin text.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -31,8 +31,12 @@ no_qt_noise() {
 }
 
 run 0 -- --version
-[[ "$(cat "$out")" == "Quorvane 2.1" && ! -s "$err" ]] \
-    || e2e_fail "--version printed '$(cat "$out")' (stderr '$(cat "$err")'), expected 'Quorvane 2.1'"
+[[ "$(cat "$out")" == $'Quorvane 2.1\nKeys go out through: nothing (no X11 or Wayland display)' && ! -s "$err" ]] \
+    || e2e_fail "--version printed '$(cat "$out")' (stderr '$(cat "$err")'), expected 'Quorvane 2.1' and no route"
+
+run 2 -- --sender carrier-pigeon
+grep -q "Unknown sender 'carrier-pigeon': use auto, x11 or wayland." "$err" && [[ ! -s "$out" ]] \
+    || e2e_fail "an unknown sender was not refused by name: $(cat "$out" "$err")"
 
 for option in --help -h; do
     run 0 -- "$option"

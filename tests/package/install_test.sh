@@ -62,7 +62,7 @@ program=$(command -v quorvane) || e2e_fail "no quorvane on the PATH after instal
 [[ $(dpkg -S "$program" 2>/dev/null) == "quorvane: $program" ]] || e2e_fail "$program is not the package's"
 version=$(dpkg-query -W -f='${Version}' quorvane)
 [[ "$(env -u DISPLAY quorvane --version 2>&1)" == "Quorvane $version" ]] || e2e_fail "quorvane --version does not say $version"
-MANWIDTH=80 man quorvane 2>&1 | grep -q 'on-screen keyboard for the X11 desktop' \
+MANWIDTH=80 man quorvane 2>&1 | grep -q 'on-screen keyboard for the X11 and Wayland desktop' \
     || e2e_fail "man quorvane does not show the page: $(man quorvane 2>&1 | head -n 3)"
 module=$(dpkg -L quorvane | grep '/quorvane/libquorvane_presage\.so$') || e2e_fail "the package installed no presage module"
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data (libpresage-data, recommended) is not installed"

@@ -63,7 +63,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.quorvane.me
     || fail "appstreamcli refused the metadata: $(cat "$work/appstream.log")"
 gzip -t "$root/usr/share/man/man1/quorvane.1.gz" && zcat "$root/usr/share/man/man1/quorvane.1.gz" | grep -q '^\.TH QUORVANE 1' \
     || fail "the man page is not a gzipped page of section 1"
-MANWIDTH=80 man -l "$root/usr/share/man/man1/quorvane.1.gz" 2>&1 | grep -q 'on-screen keyboard for the X11 desktop' \
+MANWIDTH=80 man -l "$root/usr/share/man/man1/quorvane.1.gz" 2>&1 | grep -q 'on-screen keyboard for the X11 and Wayland desktop' \
     || fail "man does not show the man page: $(man -l "$root/usr/share/man/man1/quorvane.1.gz" 2>&1 | head -n 5)"
 # The copyright file is machine-readable and names the program's licence;
 # the changelog's newest entry is this version.

@@ -28,6 +28,11 @@ TEST(CommandLine, ActionsAndExitsByArguments) {
         {{"-hv"}, Action::Refuse},
         {{"somefile.txt"}, Action::Refuse},
         {{"-display"}, Action::Refuse},
+        {{"--sender", "wayland"}, Action::Run},
+        {{"--sender=X11"}, Action::Run},
+        {{"--sender", "uinput"}, Action::Refuse},
+        {{"--sender"}, Action::Refuse},
+        {{"--version", "--sender", "x11"}, Action::ShowVersion},
     };
     for (const auto& [arguments, action] : cases) {
         const CommandLine parsed = parseCommandLine(QStringList{"quorvane"} + arguments);
@@ -51,6 +56,14 @@ TEST(CommandLine, RefusalNamesTheOptionAndShowsTheUsage) {
     EXPECT_TRUE(text.contains("frobnicate")) << text.toStdString();
     EXPECT_TRUE(text.contains("Usage: quorvane [options]")) << text.toStdString();
     EXPECT_TRUE(text.endsWith('\n'));
+}
+
+TEST(CommandLine, SenderIsReadAndAnUnknownOneNamed) {
+    EXPECT_EQ(parseCommandLine({"quorvane", "--sender", "wayland"}).sender, SenderRequest::Wayland);
+    EXPECT_EQ(parseCommandLine({"quorvane", "--sender=auto"}).sender, SenderRequest::Automatic);
+    EXPECT_EQ(parseCommandLine({"quorvane"}).sender, std::nullopt);
+    const QString refusal = parseCommandLine({"quorvane", "--sender", "uinput"}).text;
+    EXPECT_TRUE(refusal.startsWith("Unknown sender 'uinput': use auto, x11 or wayland.\n")) << refusal.toStdString();
 }
 
 TEST(CommandLine, DisplayOptionIsKeptForTheDisplayCheck) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace quorvane::wayland {
@@ -39,6 +40,13 @@ static_assert(kNamedKeysyms.size() == static_cast<std::size_t>(NamedKey::PrintSc
 xkb_mod_mask_t maskOf(xkb_keymap* keymap, const char* name) {
     const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
     return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
+}
+
+// X clients (through XWayland) see keycodes up to 255 only: a key above
+// them counts only where no other types the symbol. Then fewer modifiers.
+constexpr xkb_keycode_t kHighestXKeycode = 255;
+std::pair<bool, int> cost(const XkbKey& key) {
+    return {key.keycode > kHighestXKeycode, std::popcount(key.modifiers)};
 }
 
 }  // namespace
@@ -79,8 +87,8 @@ std::optional<XkbKey> findKeyFor(xkb_keymap* keymap, xkb_layout_index_t layout, 
                 xkb_keymap_key_get_mods_for_level(keymap, keycode, keyLayout, level, masks.data(), masks.size());
             for (std::size_t i = 0; i < found; ++i) {
                 if ((masks[i] & lock) != 0) continue;
-                if (!best || std::popcount(masks[i]) < std::popcount(best->modifiers))
-                    best = XkbKey{keycode, masks[i]};
+                const XkbKey candidate{keycode, masks[i]};
+                if (!best || cost(candidate) < cost(*best)) best = candidate;
             }
         }
     }

@@ -28,7 +28,8 @@ struct ModifierMasks {
     xkb_mod_mask_t forPrefixes(const KeyStroke& stroke) const;
 };
 
-// The key that types `keysym` in `layout` with the fewest modifiers held;
+// The key that types `keysym` in `layout` with the fewest modifiers held,
+// one that X11 programs can receive (keycode 255 or below) before any other;
 // levels reached only through Caps Lock do not count. Nothing when the
 // keymap has no such key.
 std::optional<XkbKey> findKeyFor(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keysym_t keysym);
