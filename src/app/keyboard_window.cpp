@@ -42,6 +42,7 @@
 #include "suggestions/suggestion_strip.h"
 #include "suggestions/word_suggestions.h"
 #include "window/move_handle.h"
+#include "window/sender_choice.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "platform/qt_text.h"
@@ -231,6 +232,8 @@ void KeyboardWindow::buildParts() {
     // Keys in the user's own language: on unless switched off.
     layoutFollower_ = new LayoutFollower(*keyPad_, services_.keyboardLayout, services_.settings, this);
     layoutFollower_->makeMenuItem(optionsMenu_);
+    senderChoice_ = new SenderChoice(services_.settings, this);
+    senderChoice_->makeMenu(optionsMenu_);
     // A layout's extra key appearing or going changes the keys-only outline.
     connect(keyPad_, &KeyPad::extraKeysChanged, this, [this] {
         if (keysOnlyMode_->isActive()) keysOnlyMode_->cutToKeys();
@@ -415,13 +418,17 @@ void KeyboardWindow::restoreWithoutFocus() {
 }
 
 void KeyboardWindow::showTypingProblem(const QString& problem) {
-    auto* notice = new QLabel(QStringLiteral("\u26a0 ") + problem, menuBar());
-    notice->setObjectName(QStringLiteral("typingProblem"));
+    // One notice: the latest problem is the one in effect.
+    auto* notice = qobject_cast<QLabel*>(menuBar()->cornerWidget(Qt::TopRightCorner));
+    if (!notice) {
+        notice = new QLabel(menuBar());
+        notice->setObjectName(QStringLiteral("typingProblem"));
+        notice->setContentsMargins(4, 0, 4, 0);
+        menuBar()->setCornerWidget(notice, Qt::TopRightCorner);
+    }
+    notice->setText(QStringLiteral("\u26a0 ") + problem);
     notice->setToolTip(problem);
     notice->setAccessibleName(problem);
-    notice->setContentsMargins(4, 0, 4, 0);
-    // Replaces an earlier notice: the latest problem is the one in effect.
-    menuBar()->setCornerWidget(notice, Qt::TopRightCorner);
     notice->show();
 }
 

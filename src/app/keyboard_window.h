@@ -36,6 +36,7 @@ class LayoutStore;
 class MessageBoxes;
 class NotificationIcon;
 class ScanController;
+class SenderChoice;
 class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
@@ -86,6 +87,7 @@ public:
     WordSuggestions& wordSuggestions() { return *wordSuggestions_; }
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
+    SenderChoice& senderChoice() { return *senderChoice_; }
     LookOptions& look() { return *look_; }
     ScanController& scanController() { return *scanController_; }
     DockController& dock() { return *dock_; }
@@ -160,6 +162,7 @@ private:
     WordSuggestions* wordSuggestions_ = nullptr;
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
+    SenderChoice* senderChoice_ = nullptr;
     LookOptions* look_ = nullptr;
     ScanController* scanController_ = nullptr;
     DockController* dock_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/qt_text.h"
 #include "scanning/scan_controller.h"
 #include "suggestions/word_suggestions.h"
+#include "window/sender_choice.h"
 
 namespace quorvane {
 namespace {
@@ -33,6 +34,10 @@ PreferenceRows preferenceRows(KeyboardWindow& window) {
         toggleRow(Page::Typing, window.layoutFollower().menuItem(),
                   "The keys show and type what the desktop's keyboard layout gives them; off, they are the US "
                   "keys."),
+        choiceRow(Page::Typing, window.senderChoice().menu(),
+                  "How keys reach programs, from the next start. Automatic uses the Wayland compositor's virtual "
+                  "keyboard where it has one (sway and other wlroots desktops), else X11's XTest, which under "
+                  "Wayland reaches X11 programs only. File → Information says which is in use."),
 
         toggleRow(Page::WordSuggestions, words.menuItem(),
                   "A strip above the keys offers the words you are likely typing, and corrections of a mistyped "

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include "doubles.h"
@@ -159,6 +161,31 @@ TEST(HelpAndInformation, EveryEntryPointOpensTheSamePageAndBox) {
     EXPECT_EQ(lines[0], "Quorvane 2.1");
     EXPECT_TRUE(lines[2].isEmpty());
     EXPECT_FALSE(text.endsWith("\n"));
+}
+
+// Under Wayland the box ends by naming the way keys go out; a route that
+// reaches only some programs is said in the menu bar for as long as it holds.
+TEST(HelpAndInformation, TheTypingRouteAndItsProblemAreShown) {
+    Rig rig;
+    KeyboardWindowServices services = rig.services();
+    services.typingRoute = "Wayland (virtual keyboard)";
+    KeyboardWindow form(services);
+    form.load();
+    form.commandsPanel().onInformationClicked();
+    ASSERT_EQ(rig.messages.shown.size(), 1);
+    const QStringList lines = rig.messages.shown.front().split("\r\n");
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[7].isEmpty());
+    EXPECT_EQ(lines[8], "Keys go out through: Wayland (virtual keyboard)");
+
+    EXPECT_EQ(form.menuBar()->cornerWidget(Qt::TopRightCorner), nullptr);
+    form.showTypingProblem("the Wayland compositor closed our connection: keys reach only X11 programs");
+    form.showTypingProblem("this Wayland compositor offers no virtual keyboard: keys reach only X11 programs");
+    const auto* notice = qobject_cast<QLabel*>(form.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().endsWith("offers no virtual keyboard: keys reach only X11 programs"));
+    EXPECT_EQ(form.menuBar()->findChildren<QLabel*>(QStringLiteral("typingProblem")).size(), 1);
 }
 
 }  // namespace
