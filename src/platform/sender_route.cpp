@@ -20,6 +20,7 @@ constexpr std::array kRequestNames{
 constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
 
 std::string missingVirtualKeyboard(const SessionOffer& offer) {
+    if (!offer.waylandConnected) return "the Wayland display cannot be reached";
     if (!offer.virtualKeyboard)
         return "this Wayland compositor offers no virtual keyboard (zwp_virtual_keyboard_manager_v1)";
     return "this Wayland compositor offers no seat (wl_seat) for a virtual keyboard";
@@ -55,6 +56,7 @@ std::string_view descriptionOf(SenderRoute route) {
 SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest) {
     SessionOffer offer;
     offer.waylandSession = true;
+    offer.waylandConnected = true;
     offer.xtest = xtest;
     offer.virtualKeyboard = std::ranges::find(interfaces, kVirtualKeyboardGlobal) != interfaces.end();
     offer.seat = std::ranges::find(interfaces, std::string_view("wl_seat")) != interfaces.end();
@@ -62,7 +64,7 @@ SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> inter
 }
 
 RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) {
-    const bool waylandReady = offer.waylandSession && offer.virtualKeyboard && offer.seat;
+    const bool waylandReady = offer.waylandSession && offer.waylandConnected && offer.virtualKeyboard && offer.seat;
     const auto x11OrNothing = [&offer](std::string problem) {
         if (offer.xtest) return RouteChoice{SenderRoute::X11, std::move(problem)};
         return RouteChoice{std::nullopt, problem.empty() ? std::string("the X display offers no XTest") : problem};

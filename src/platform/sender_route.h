@@ -24,8 +24,9 @@ std::string_view descriptionOf(SenderRoute route);
 
 // What the session offers, as found at start.
 struct SessionOffer {
-    bool waylandSession = false;  // a Wayland display we could connect to
-    bool virtualKeyboard = false;  // its compositor lists zwp_virtual_keyboard_manager_v1
+    bool waylandSession = false;    // the session names a Wayland display
+    bool waylandConnected = false;  // and we could connect to it
+    bool virtualKeyboard = false;   // its compositor lists zwp_virtual_keyboard_manager_v1
     bool seat = false;            // and a wl_seat to attach the keyboard to
     bool xtest = false;           // an X display with XTest (XWayland counts)
 

@@ -15,6 +15,8 @@ e2e_with_suggestion_strip
 QUORVANE_KEY_INDEX+=([Q]=16 [UE]=81 [ALTGR]=49 [T]=19 [H]=7 [Z]=24)
 
 sway_start de
+[[ "$("$QUORVANE_PROGRAM" --version | tail -n 1)" == "Keys go out through: Wayland (virtual keyboard)" ]] \
+    || e2e_fail "--version on sway said '$("$QUORVANE_PROGRAM" --version)'"
 sway_start_pointer
 typed="$E2E_TMP/typed.bin"
 sway_start_target "$typed"
@@ -73,9 +75,36 @@ sway_expect_bytes "$xtyped" 'aA' "xterm through XWayland"
 sway_focus '[app_id="quorvane-target"]'
 size=$(stat -c %s "$typed")
 e2e_click_key A
-e2e_wait_until "$E2E_TIMEOUT" test "$(stat -c %s "$typed")" -gt "$size" || e2e_fail "foot got nothing once focused again"
+typed_size() { stat -c %s "$typed"; }
+grown_by() { (($(typed_size) >= size + $1)); }
+e2e_wait_until "$E2E_TIMEOUT" grown_by 1 || e2e_fail "foot got nothing once focused again"
 e2e_stop_quorvane
 sleep 1
-[[ "$(stat -c %s "$typed")" == $((size + 1)) ]] \
+[[ "$(typed_size)" == $((size + 1)) ]] \
     || e2e_fail "more than the one key arrived around the program's end: $(od -c "$typed" | tail -n 3)"
-echo "PASS: foot and xterm got exactly what the clicks typed, the focus stayed on foot, nothing held after exit"
+# Killed in the middle of typing: whatever arrived, nothing goes on arriving
+# (a key left down would repeat after 600 ms).
+letters=()
+for _ in $(seq 400); do letters+=("{a}"); done
+QUORVANE_SEND_GAP_MS=5 "$E2E_TOOLS_DIR/quorvane_wayland_sendkeys" "${letters[@]}" >"$E2E_TMP/typist.out" 2>&1 &
+typist=$!
+e2e_wait_until "$E2E_TIMEOUT" grown_by 20 || e2e_fail "the typist typed nothing: $(tail -n 3 "$E2E_TMP/typist.out")"
+kill -KILL "$typist"
+wait "$typist" 2>/dev/null
+sleep 0.2
+size=$(typed_size)
+sleep 1.5
+[[ "$(typed_size)" == "$size" ]] || e2e_fail "keys kept arriving after a typist was killed mid-text"
+
+# The compositor goes away: the program ends on its own, saying why, without a crash.
+e2e_start_quorvane
+: >"$E2E_TMP/quorvane.out"
+kill -TERM "$SWAY_PID"
+e2e_wait_until "$E2E_TIMEOUT" e2e_quorvane_gone \
+    || e2e_fail "the program outlived its compositor: $(cat "$E2E_TMP/quorvane.out"; ps -o pid,stat,cmd -u "$(id -u)")"
+wait "$QUORVANE_PID"
+status=$?
+((status == 1)) || e2e_fail "the program ended with status $status when the compositor went away: $(cat "$E2E_TMP/quorvane.out")"
+grep -q 'the Wayland compositor closed our connection' "$E2E_TMP/quorvane.out" \
+    || e2e_fail "the program did not say the compositor went away: $(cat "$E2E_TMP/quorvane.out")"
+echo "PASS: foot and xterm got exactly what the clicks typed, the focus stayed on foot, nothing held after exit or a kill"

@@ -12,6 +12,7 @@ namespace {
 SessionOffer offer(bool wayland, bool virtualKeyboard, bool seat, bool xtest) {
     SessionOffer made;
     made.waylandSession = wayland;
+    made.waylandConnected = wayland;
     made.virtualKeyboard = virtualKeyboard;
     made.seat = seat;
     made.xtest = xtest;
@@ -20,6 +21,8 @@ SessionOffer offer(bool wayland, bool virtualKeyboard, bool seat, bool xtest) {
 
 TEST(SenderRoute, ChosenFromTheOfferAndTheRequest) {
     using R = SenderRequest;
+    SessionOffer unreachable = offer(true, false, false, true);
+    unreachable.waylandConnected = false;
     const struct {
         SessionOffer offer;
         SenderRequest request;
@@ -40,6 +43,8 @@ TEST(SenderRoute, ChosenFromTheOfferAndTheRequest) {
         {offer(true, false, true, true), R::Wayland, SenderRoute::X11, "zwp_virtual_keyboard_manager_v1"},
         {offer(true, true, false, true), R::Automatic, SenderRoute::X11, "no seat"},
         {offer(true, false, true, false), R::Automatic, std::nullopt, "no virtual keyboard"},
+        // WAYLAND_DISPLAY names a compositor that is not there.
+        {unreachable, R::Automatic, SenderRoute::X11, "cannot be reached: keys reach only X11 programs"},
     };
     for (const auto& c : cases) {
         const RouteChoice choice = chooseSenderRoute(c.offer, c.request);

@@ -64,7 +64,8 @@ exec sh -c 'echo \$DISPLAY > $E2E_TMP/xwayland-display'
 CONFIG
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
         sway -c "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
-    e2e_track $!
+    SWAY_PID=$!
+    e2e_track "$SWAY_PID"
     sway_socket() { compgen -G "$XDG_RUNTIME_DIR/wayland-*[0-9]" >/dev/null; }
     e2e_wait_until "$E2E_TIMEOUT" sway_socket || e2e_fail "sway did not start: $(tail -n 5 "$E2E_TMP/sway.log")"
     e2e_wait_until "$E2E_TIMEOUT" grep -q ':' "$E2E_TMP/xwayland-display" \
