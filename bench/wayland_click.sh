@@ -10,7 +10,7 @@
 # key; its time runs from writing the click to the pointer tool until the
 # target's logger reads the byte, both taken on CLOCK_MONOTONIC. Also times
 # quorvane_wayland_sendkeys on a character in the layout and one outside it,
-# which costs a keymap upload. Not part of ./test: figures belong to the
+# which costs a keymap upload. Outside ./test: figures belong to the
 # machine.
 #
 #   bench/wayland_click.sh [NAME]    writes bench/results/NAME.md (NAME: <date>-wayland)
@@ -231,11 +231,11 @@ report="$BENCH_RESULTS/$NAME.md"
 cat >"$E2E_TMP/report.py" <<'PY'
 import statistics, sys
 name, clicks, warmup, sends, sent_bytes = sys.argv[1], *map(int, sys.argv[2:6])
-rows, sends_by_kind, part = [], {}, 0
+rows, sends_by_kind, in_sends = [], {}, False
 for line in sys.stdin.read().splitlines():
     if line == "---":
-        part = 1
-    elif part == 0:
+        in_sends = True
+    elif not in_sends:
         label, values, misses, late, total, other = line.split("|")
         rows.append((label, [float(v) for v in values.split()], int(misses), int(late), int(total), int(other)))
     else:
