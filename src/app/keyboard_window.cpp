@@ -394,9 +394,12 @@ void KeyboardWindow::syncPanelMenuItems() {
 }
 
 void KeyboardWindow::minimize() {
-    // Without a notification area nothing could bring a hidden window back.
+    // Without a notification area nothing could bring a hidden window back,
+    // but for a window that places itself no window manager can minimise it
+    // either: it hides, and a second start shows it again.
     if (!services_.notificationIcon || !services_.notificationIcon->available()) {
-        showMinimized();
+        if (services_.placesItself) hide();
+        else showMinimized();
         return;
     }
     hide();

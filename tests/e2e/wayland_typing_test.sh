@@ -60,7 +60,29 @@ e2e_click_suggestion 1
 sway_target_focused || e2e_fail "picking a suggestion took the focus from foot"
 picked() { [[ "$(tail -c +$(( $(printf "$expected" | wc -c) + 1 )) "$typed")" =~ ^th[a-z]+\ $ ]]; }
 e2e_wait_until "$E2E_TIMEOUT" picked || e2e_fail "the picked word did not arrive: $(od -c "$typed" | tail -n 3)"
-expected=$(od -An -c "$typed")
+
+# No window manager frames the keyboard here: a drag on its menu bar's free
+# part moves it. The pointer goes in small steps, as a hand moves it: the
+# compositor tells a window of the pointer only while it is over it.
+glide() {  # glide FROM_X FROM_Y DX DY: twenty steps
+    local step commands=()
+    for step in $(seq 20); do commands+=("move $(($1 + $3 * step / 20)) $(($2 + $4 * step / 20))"); done
+    local command
+    for command in "${commands[@]}"; do sway_pointer "$command"; sleep 0.03; done
+}
+moved_to() { [[ "$(e2e_window_geometry "$QUORVANE_WINDOW" | cut -d' ' -f1-2)" == "$1 $2" ]]; }
+read -r x y _ <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"
+grip_x=$((x + 400)) grip_y=$((y + QUORVANE_MENU_HEIGHT / 2))
+sway_pointer "move $grip_x $grip_y" press
+glide "$grip_x" "$grip_y" -100 -80
+sway_pointer release
+e2e_wait_until "$E2E_TIMEOUT" moved_to $((x - 100)) $((y - 80)) \
+    || e2e_fail "dragging the menu bar left the window at $(e2e_window_geometry "$QUORVANE_WINDOW"), from $x $y"
+sway_target_focused || e2e_fail "moving the keyboard took the focus from foot"
+size=$(stat -c %s "$typed")
+e2e_click_key A
+last_is_a() { (($(stat -c %s "$typed") == size + 1)) && [[ "$(tail -c 1 "$typed")" == a ]]; }
+e2e_wait_until "$E2E_TIMEOUT" last_is_a || e2e_fail "A at the keyboard's new place typed $(tail -c 3 "$typed" | od -An -c)"
 
 # An X11 program on the same session gets the keys too.
 xtyped="$E2E_TMP/xtyped.bin"
