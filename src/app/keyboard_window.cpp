@@ -164,7 +164,7 @@ void KeyboardWindow::buildDock() {
         const QSize size = designedSize();
         return keysOnlyMode_->isActive() ? QSize(size.width(), keysOnlyMode_->keysOnlyHeight()) : size;
     };
-    dock_ = new DockController(this, services_.settings, std::move(hooks));
+    dock_ = new DockController(this, services_.settings, std::move(hooks), services_.edgeReservation);
 }
 
 KeyboardWindow::~KeyboardWindow() = default;

@@ -22,6 +22,7 @@ class Activation;
 class AlwaysOnTopBox;
 class CommandsPanel;
 class Desktop;
+class DockStrut;
 class DockController;
 class DragController;
 class KeyPad;
@@ -62,6 +63,8 @@ struct KeyboardWindowServices {
     // manager's hands, so that no click on it takes the focus; it is moved by
     // its menu bar then.
     bool placesItself = false;
+    // Reserves a docked keyboard's strip where X11 struts do not; none uses them.
+    DockStrut* edgeReservation = nullptr;
     // The way keys go out, for the Information box; empty leaves it out.
     QString typingRoute = {};
 };

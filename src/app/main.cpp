@@ -104,6 +104,7 @@ int main(int argc, char* argv[]) {
     AccessibilityFocusWatcher focusWatcher;
     KeyboardWindow keyboard({&settings, sender.get(), activation.get(), nullptr, windowSystem.get(), icon.get(),
                              desktop.get(), typing.layout, &focusWatcher, typing.waylandSession,
+                             typing.edgeReservation.get(),
                              typing.route ? toQString(descriptionOf(*typing.route)) : QStringLiteral("nothing")});
     window = &keyboard;
     if (!typing.problem.empty()) keyboard.showTypingProblem(QString::fromStdString(typing.problem));

@@ -27,8 +27,13 @@ ScreenRect dockRectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.widt
 
 }  // namespace
 
-DockController::DockController(QWidget* window, SettingsStore* settings, DockWindowHooks hooks)
-    : QObject(window), window_(window), settings_(settings), hooks_(std::move(hooks)), strut_(makeDockStrut()) {
+DockController::DockController(QWidget* window, SettingsStore* settings, DockWindowHooks hooks, DockStrut* strut)
+    : QObject(window),
+      window_(window),
+      settings_(settings),
+      hooks_(std::move(hooks)),
+      ownStrut_(strut ? nullptr : makeDockStrut()),
+      strut_(strut ? strut : ownStrut_.get()) {
     replace_.setSingleShot(true);
     replace_.setInterval(kReplaceDelayMs);
     connect(&replace_, &QTimer::timeout, this, &DockController::refit);

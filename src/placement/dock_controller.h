@@ -50,7 +50,8 @@ struct DockWindowHooks {
 class DockController : public QObject {
     Q_OBJECT
 public:
-    DockController(QWidget* window, SettingsStore* settings, DockWindowHooks hooks);
+    // `strut`, when given, reserves the docked strip instead of the X11 struts; it outlives the controller.
+    DockController(QWidget* window, SettingsStore* settings, DockWindowHooks hooks, DockStrut* strut = nullptr);
     ~DockController() override;
 
     // Makes the "Dock" submenu, owned by `options`; the window places it.
@@ -83,7 +84,8 @@ private:
     QWidget* window_;
     SettingsStore* settings_;
     DockWindowHooks hooks_;
-    std::unique_ptr<DockStrut> strut_;
+    std::unique_ptr<DockStrut> ownStrut_;
+    DockStrut* strut_;
     DockEdge edge_ = DockEdge::None;
     double factor_ = 1.0;
     int inset_ = 0;

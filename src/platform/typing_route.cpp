@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/wayland/keymap_text.h"
+#include "platform/wayland/layer_reservation.h"
 #include "platform/wayland/virtual_keyboard_sender.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/xkb_layout.h"
@@ -31,7 +32,7 @@ std::shared_ptr<wayland::XkbLayout> userLayout(const wayland::WaylandConnection&
 
 TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std::string&)> onLost) {
     XTestKeyboard xkeyboard = makeXTestKeyboard();
-    std::unique_ptr<wayland::WaylandConnection> connection;
+    std::shared_ptr<wayland::WaylandConnection> connection;
     if (request != SenderRequest::X11) connection = wayland::WaylandConnection::connect();
     SessionOffer offer;
     if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), xkeyboard.sender != nullptr);
@@ -43,9 +44,10 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
     opened.waylandSession = offer.waylandSession;
     if (choice.route == SenderRoute::Wayland) {
         auto layout = userLayout(*connection);
-        auto sender = wayland::makeVirtualKeyboardSender(std::move(connection), layout, std::move(xkeyboard.sender),
+        auto sender = wayland::makeVirtualKeyboardSender(connection, layout, std::move(xkeyboard.sender),
                                                          std::move(onLost));
         if (sender) {
+            opened.edgeReservation = wayland::makeLayerReservation(connection);
             opened.route = SenderRoute::Wayland;
             opened.layout = std::move(layout);
             opened.sender = std::move(sender);

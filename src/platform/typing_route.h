@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dock_strut.h"
 #include "platform/key_sender.h"
 #include "platform/keyboard_layout.h"
 #include "platform/sender_route.h"
@@ -20,6 +21,9 @@ struct TypingRoute {
     std::unique_ptr<KeySender> sender;
     // Why keys will not reach every program; empty when they will.
     std::string problem;
+    // Keeps other windows out of a docked keyboard's strip where X11 struts
+    // do not (a wlroots compositor's layer shell); null leaves it to them.
+    std::unique_ptr<DockStrut> edgeReservation;
     // A Wayland compositor runs the session (whichever route was taken).
     bool waylandSession = false;
 };

@@ -37,7 +37,7 @@ struct XkbStateDeleter {
 
 class VirtualKeyboardSender final : public KeySender {
 public:
-    VirtualKeyboardSender(std::unique_ptr<WaylandConnection> connection, std::shared_ptr<XkbLayout> layout,
+    VirtualKeyboardSender(std::shared_ptr<WaylandConnection> connection, std::shared_ptr<XkbLayout> layout,
                           std::unique_ptr<KeySender> fallback, std::function<void(const std::string&)> onLost)
         : connection_(std::move(connection)),
           layout_(std::move(layout)),
@@ -210,7 +210,7 @@ private:
                                        : "the Wayland compositor closed our connection: keys reach no program");
     }
 
-    std::unique_ptr<WaylandConnection> connection_;
+    std::shared_ptr<WaylandConnection> connection_;
     std::shared_ptr<XkbLayout> layout_;
     std::unique_ptr<KeySender> fallback_;
     std::function<void(const std::string&)> onLost_;
@@ -229,7 +229,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KeySender> makeVirtualKeyboardSender(std::unique_ptr<WaylandConnection> connection,
+std::unique_ptr<KeySender> makeVirtualKeyboardSender(std::shared_ptr<WaylandConnection> connection,
                                                      std::shared_ptr<XkbLayout> layout,
                                                      std::unique_ptr<KeySender> fallback,
                                                      std::function<void(const std::string&)> onLost) {

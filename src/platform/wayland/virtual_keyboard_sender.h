@@ -16,7 +16,7 @@ class XkbLayout;
 // Null when the compositor refused the virtual keyboard. `fallback` types
 // once the connection is lost (XTest, for X11 programs); `onLost` is told
 // why, once, on the GUI thread.
-std::unique_ptr<KeySender> makeVirtualKeyboardSender(std::unique_ptr<WaylandConnection> connection,
+std::unique_ptr<KeySender> makeVirtualKeyboardSender(std::shared_ptr<WaylandConnection> connection,
                                                      std::shared_ptr<XkbLayout> layout,
                                                      std::unique_ptr<KeySender> fallback,
                                                      std::function<void(const std::string&)> onLost);

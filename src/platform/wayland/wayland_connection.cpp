@@ -125,6 +125,13 @@ wl_proxy* WaylandConnection::virtualKeyboardManager() {
     return virtualKeyboardManager_;
 }
 
+wl_proxy* WaylandConnection::bindGlobal(const wl_interface& interface, uint32_t version) {
+    if (lost_) return nullptr;
+    const auto global = globalNamed(interface.name);
+    if (!global) return nullptr;
+    return static_cast<wl_proxy*>(wl_registry_bind(registry_, global->name, &interface, std::min(global->version, version)));
+}
+
 bool WaylandConnection::flush() {
     if (lost_) return false;
     // EAGAIN: the socket is full; the rest goes with the next flush.

@@ -17,6 +17,7 @@ struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct wl_proxy;
+struct wl_interface;
 
 namespace quorvane::wayland {
 
@@ -35,6 +36,9 @@ public:
     wl_seat* seat() const { return seat_; }
     // Bound on first use; null when the compositor lists none.
     wl_proxy* virtualKeyboardManager();
+    // Binds a global the compositor lists, at `version` or its own if lower; null when it lists none.
+    wl_proxy* bindGlobal(const wl_interface& interface, uint32_t version);
+    bool offers(const char* interface) const { return globalNamed(interface).has_value(); }
     // The keymap text the seat's keyboard announced at start; empty when the
     // seat had no keyboard (a headless session, a tablet).
     const std::string& seatKeymap() const { return seatKeymap_; }

@@ -68,7 +68,7 @@ CONFIG
     e2e_track "$SWAY_PID"
     sway_socket() { compgen -G "$XDG_RUNTIME_DIR/wayland-*[0-9]" >/dev/null; }
     e2e_wait_until "$E2E_TIMEOUT" sway_socket || e2e_fail "sway did not start: $(tail -n 5 "$E2E_TMP/sway.log")"
-    e2e_wait_until "$E2E_TIMEOUT" grep -q ':' "$E2E_TMP/xwayland-display" \
+    e2e_wait_until "$E2E_TIMEOUT" grep -qs ':' "$E2E_TMP/xwayland-display" \
         || e2e_fail "sway started no XWayland: $(tail -n 5 "$E2E_TMP/sway.log")"
     WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*[0-9]" | head -n 1)")
     DISPLAY=$(cat "$E2E_TMP/xwayland-display")
