@@ -70,7 +70,10 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
 std::optional<SenderRoute> probeTypingRoute(SenderRequest request) {
     SessionOffer offer;
     offer.xtest = !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (request != SenderRequest::X11) {
+    // libwayland would try "wayland-0" without a name, and complain on stderr without a runtime folder.
+    const bool named = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+    offer.waylandSession = named;
+    if (request != SenderRequest::X11 && named) {
         if (wl_display* display = wl_display_connect(nullptr)) {
             std::vector<std::string> globals;
             wl_registry* registry = wl_display_get_registry(display);

@@ -91,14 +91,19 @@ e2e_write_openbox_config() {
 XML
 }
 
-# Starts Xvfb on a free display and, unless E2E_WINDOW_MANAGER=none, openbox.
-e2e_start_x() {
-    command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
+# A HOME and XDG folders of the test's own, so nothing touches the real user's.
+e2e_private_home() {
     export HOME="$E2E_TMP/home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
     export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+}
+
+# Starts Xvfb on a free display and, unless E2E_WINDOW_MANAGER=none, openbox.
+e2e_start_x() {
+    command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
+    e2e_private_home
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
 

@@ -61,7 +61,8 @@ echo "installed $(dpkg-query -W -f='${Package} ${Version}' quorvane)"
 program=$(command -v quorvane) || e2e_fail "no quorvane on the PATH after installing: $PATH"
 [[ $(dpkg -S "$program" 2>/dev/null) == "quorvane: $program" ]] || e2e_fail "$program is not the package's"
 version=$(dpkg-query -W -f='${Version}' quorvane)
-[[ "$(env -u DISPLAY quorvane --version 2>&1)" == "Quorvane $version" ]] || e2e_fail "quorvane --version does not say $version"
+[[ "$(env -u DISPLAY -u WAYLAND_DISPLAY quorvane --version 2>&1 | head -n 1)" == "Quorvane $version" ]] \
+    || e2e_fail "quorvane --version does not say $version: $(env -u DISPLAY quorvane --version 2>&1)"
 MANWIDTH=80 man quorvane 2>&1 | grep -q 'on-screen keyboard for the X11 and Wayland desktop' \
     || e2e_fail "man quorvane does not show the page: $(man quorvane 2>&1 | head -n 3)"
 module=$(dpkg -L quorvane | grep '/quorvane/libquorvane_presage\.so$') || e2e_fail "the package installed no presage module"

@@ -75,6 +75,8 @@ changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail
 grep -q '<title>Quorvane help</title>' "$root/usr/share/doc/quorvane/index.html" || fail "the help page is not ours"
 
 # The packaged program itself, without a display, as a user checks it first.
-got=$(env -u DISPLAY "$root/usr/bin/quorvane" --version 2>&1) || fail "the packaged program's --version failed: $got"
-[[ "$got" == "Quorvane $version" ]] || fail "the packaged program says '$got', expected 'Quorvane $version'"
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/quorvane" --version 2>&1) \
+    || fail "the packaged program's --version failed: $got"
+expected="Quorvane $version"$'\n'"Keys go out through: nothing (no X11 or Wayland display)"
+[[ "$got" == "$expected" ]] || fail "the packaged program says '$got', expected '$expected'"
 echo PASS

@@ -27,6 +27,7 @@
 #include "platform/x11/release_sender.h"
 #include "platform/switch_keys.h"
 #include "common/key_sequence.h"
+#include "common/named_keysyms.h"
 // Brings in X11, after every Qt header.
 #include "platform/x11/x_keyboard_map.h"
 
@@ -44,31 +45,6 @@ constexpr std::chrono::milliseconds kTemporaryBindingLifetime{1000};
 // The same margin when the sender goes away with bindings still in place;
 // shorter, as it holds up the program's exit.
 constexpr std::chrono::milliseconds kTemporaryBindingExitSettle{250};
-
-struct NamedKeySym {
-    NamedKey key;
-    KeySym keysym;
-};
-constexpr std::array kNamedKeySyms{
-    NamedKeySym{NamedKey::Backspace, XK_BackSpace}, NamedKeySym{NamedKey::Tab, XK_Tab},
-    NamedKeySym{NamedKey::CapsLock, XK_Caps_Lock},  NamedKeySym{NamedKey::Enter, XK_Return},
-    NamedKeySym{NamedKey::Down, XK_Down},           NamedKeySym{NamedKey::Left, XK_Left},
-    NamedKeySym{NamedKey::Right, XK_Right},         NamedKeySym{NamedKey::Up, XK_Up},
-    NamedKeySym{NamedKey::Delete, XK_Delete},       NamedKeySym{NamedKey::End, XK_End},
-    NamedKeySym{NamedKey::PageDown, XK_Next},       NamedKeySym{NamedKey::Insert, XK_Insert},
-    NamedKeySym{NamedKey::Home, XK_Home},           NamedKeySym{NamedKey::PageUp, XK_Prior},
-    NamedKeySym{NamedKey::Escape, XK_Escape},       NamedKeySym{NamedKey::F1, XK_F1},
-    NamedKeySym{NamedKey::F2, XK_F2},               NamedKeySym{NamedKey::F3, XK_F3},
-    NamedKeySym{NamedKey::F4, XK_F4},               NamedKeySym{NamedKey::F5, XK_F5},
-    NamedKeySym{NamedKey::F6, XK_F6},               NamedKeySym{NamedKey::F7, XK_F7},
-    NamedKeySym{NamedKey::F8, XK_F8},               NamedKeySym{NamedKey::F9, XK_F9},
-    NamedKeySym{NamedKey::F10, XK_F10},             NamedKeySym{NamedKey::F11, XK_F11},
-    NamedKeySym{NamedKey::F12, XK_F12},             NamedKeySym{NamedKey::ScrollLock, XK_Scroll_Lock},
-    NamedKeySym{NamedKey::Break, XK_Pause},         NamedKeySym{NamedKey::NumLock, XK_Num_Lock},
-    NamedKeySym{NamedKey::PrintScreen, XK_Print},
-};
-static_assert(kNamedKeySyms.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
-              "every named key needs a keysym");
 
 // The keys held for a "+", "^", "%" prefix, in order of preference.
 struct PrefixKeys {
@@ -89,8 +65,7 @@ KeySym keysymForCharacter(char32_t character) {
 
 KeySym keysymFor(const KeyStroke& stroke) {
     if (stroke.kind == KeyStroke::Kind::Character) return keysymForCharacter(stroke.character);
-    const auto entry = std::ranges::find(kNamedKeySyms, stroke.key, &NamedKeySym::key);
-    return entry == kNamedKeySyms.end() ? NoSymbol : entry->keysym;
+    return keysymOf(stroke.key);
 }
 
 // Holds the GUI thread back, as it reads a pointer button's release, until

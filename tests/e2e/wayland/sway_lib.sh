@@ -48,11 +48,7 @@ sway_reexec_unprivileged() {
 sway_start() {
     local layout=${1:-us}
     command -v sway >/dev/null || e2e_fail "sway is not installed"
-    export HOME="$E2E_TMP/home"
-    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
-    export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    e2e_private_home
     unset WAYLAND_DISPLAY DISPLAY SWAYSOCK QT_QPA_PLATFORM
     cat >"$E2E_TMP/sway.conf" <<CONFIG
 output HEADLESS-1 resolution ${SWAY_SCREEN_WIDTH}x${SWAY_SCREEN_HEIGHT} position 0 0
