@@ -118,8 +118,18 @@ size=$(typed_size)
 sleep 1.5
 [[ "$(typed_size)" == "$size" ]] || e2e_fail "keys kept arriving after a typist was killed mid-text"
 
-# The compositor goes away: the program ends on its own, saying why, without a crash.
+# Hover to type: resting the pointer on a key types it, no click.
+e2e_skip_startup_question
+printf '[quorvane/options]\nwordsuggestions=1\nhovertotype=1\nhoverdelay=500\n' >>"$(e2e_settings_file)"
 e2e_start_quorvane
+size=$(typed_size)
+read -r ox oy <<<"$(e2e_client_origin)"
+read -r kx ky <<<"$(e2e_key_centre "${QUORVANE_KEY_INDEX[A]}")"
+sway_pointer "move $((ox + kx - 3)) $((oy + ky))" "move $((ox + kx)) $((oy + ky))"
+e2e_wait_until "$E2E_TIMEOUT" last_is_a || e2e_fail "resting on A typed $(tail -c 3 "$typed" | od -An -c)"
+sway_target_focused || e2e_fail "hovering took the focus from foot"
+
+# The compositor goes away: the program ends on its own, saying why, without a crash.
 : >"$E2E_TMP/quorvane.out"
 kill -TERM "$SWAY_PID"
 e2e_wait_until "$E2E_TIMEOUT" e2e_quorvane_gone \

@@ -132,8 +132,10 @@ wl_proxy* WaylandConnection::bindGlobal(const wl_interface& interface, uint32_t 
     return static_cast<wl_proxy*>(wl_registry_bind(registry_, global->name, &interface, std::min(global->version, version)));
 }
 
+bool WaylandConnection::isLost() const { return lost_ || wl_display_get_error(display_) != 0; }
+
 bool WaylandConnection::flush() {
-    if (lost_) return false;
+    if (isLost()) return false;
     // EAGAIN: the socket is full; the rest goes with the next flush.
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) markLost();
     return !lost_;

@@ -49,7 +49,8 @@ public:
 
     // Writes what is queued; false once the connection is gone.
     bool flush();
-    bool isLost() const { return lost_; }
+    // Gone, or failed by a protocol error (a refused request) not yet noticed as lost.
+    bool isLost() const;
 
     void onSeatCapabilities(uint32_t capabilities) { seatCapabilities_ = capabilities; }
     // The registry's announcement of a global; public for the C listener only.
