@@ -28,15 +28,31 @@ std::shared_ptr<wayland::XkbLayout> userLayout(const wayland::WaylandConnection&
     return std::make_shared<wayland::XkbLayout>(std::move(context), std::move(keymap));
 }
 
+bool namesWaylandDisplay() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+}
+
+// The desktop says it is an X11 one: a nested compositor's WAYLAND_DISPLAY
+// left in it must not take the keys unless Wayland is asked for.
+bool x11Desktop() { return qgetenv("XDG_SESSION_TYPE") == "x11"; }
+
+// Without a name libwayland would try "wayland-0", and complain on stderr
+// where there is no runtime folder.
+bool looksForWayland(SenderRequest request) {
+    return request != SenderRequest::X11 && namesWaylandDisplay() &&
+           (request == SenderRequest::Wayland || !x11Desktop());
+}
+
 }  // namespace
 
 TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std::string&)> onLost) {
     XTestKeyboard xkeyboard = makeXTestKeyboard();
     std::shared_ptr<wayland::WaylandConnection> connection;
-    if (request != SenderRequest::X11) connection = wayland::WaylandConnection::connect();
+    if (looksForWayland(request)) connection = wayland::WaylandConnection::connect();
     SessionOffer offer;
     if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), xkeyboard.sender != nullptr);
-    else offer.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // Also with XTest asked for: the window must keep out of the focus there.
+    else offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
     offer.xtest = xkeyboard.sender != nullptr;
 
     RouteChoice choice = chooseSenderRoute(offer, request);
@@ -70,10 +86,8 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
 std::optional<SenderRoute> probeTypingRoute(SenderRequest request) {
     SessionOffer offer;
     offer.xtest = !qEnvironmentVariableIsEmpty("DISPLAY");
-    // libwayland would try "wayland-0" without a name, and complain on stderr without a runtime folder.
-    const bool named = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
-    offer.waylandSession = named;
-    if (request != SenderRequest::X11 && named) {
+    offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
+    if (looksForWayland(request)) {
         if (wl_display* display = wl_display_connect(nullptr)) {
             std::vector<std::string> globals;
             wl_registry* registry = wl_display_get_registry(display);

@@ -45,4 +45,13 @@ while IFS='|' read -r display route message; do
     e2e_expect_terminal_text aA "$display"
     e2e_stop_quorvane
 done <<<"$cases"
+# An X11 desktop with a Wayland display's name left over (a nested
+# compositor's): an X11 session like any other, nothing to say.
+export XDG_SESSION_TYPE=x11 WAYLAND_DISPLAY=quorvane-bare
+: >"$E2E_TMP/quorvane.out"
+e2e_start_quorvane
+e2e_click_key A
+e2e_expect_terminal_text a "an X11 desktop"
+[[ ! -s "$E2E_TMP/quorvane.out" ]] || e2e_fail "an X11 desktop got a notice: $(cat "$E2E_TMP/quorvane.out")"
+e2e_stop_quorvane
 echo "PASS: with no route to Wayland programs the keyboard said why and typed into X11 programs"

@@ -45,10 +45,12 @@ public:
           onLost_(std::move(onLost)),
           masks_(ModifierMasks::of(layout_->keymap())),
           state_(xkb_state_new(layout_->keymap())) {
-        QObject::connect(connection_.get(), &WaylandConnection::lost, connection_.get(), [this] { reportLost(); });
+        // The connection may outlive the sender (the dock's reservation shares it): the
+        // handlers are bound to the timer, which goes with the sender.
+        QObject::connect(connection_.get(), &WaylandConnection::lost, &restoreTimer_, [this] { reportLost(); });
         restoreTimer_.setSingleShot(true);
         restoreTimer_.setInterval(kExtensionLifetime);
-        QObject::connect(&restoreTimer_, &QTimer::timeout, connection_.get(), [this] { restoreLayout(); });
+        QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] { restoreLayout(); });
     }
 
     ~VirtualKeyboardSender() override {
