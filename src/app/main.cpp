@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
     IniSettingsStore settings(defaultSettingsPath());
     // One keymap for the keys' legends and the keystrokes; the command line over the stored choice.
     const SenderRequest senderRequest = commandLine.sender.value_or(
-        senderRequestFromText(settings.read(kApplicationName, "Options", "KeySender", "auto"))
+        senderRequestFromText(settings.read(kApplicationName, kSenderSection, kSenderKey, "auto"))
             .value_or(SenderRequest::Automatic));
     KeyboardWindow* window = nullptr;
     TypingRoute typing = openTypingRoute(senderRequest, [&window](const std::string& problem) {

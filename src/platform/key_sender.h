@@ -47,8 +47,12 @@ struct XTestKeyboard {
     std::shared_ptr<KeyboardLayout> layout;
     std::unique_ptr<KeySender> sender;
 };
-XTestKeyboard makeXTestKeyboard();
+// The early keys at the release (ReleaseSender) as QUORVANE_EARLY_KEYS sets
+// them, or never: a sender kept only as a fallback needs no thread of its own
+// watching the pointer, nor the wait it puts on every button release.
+enum class EarlyKeys { AsSet, Off };
+XTestKeyboard makeXTestKeyboard(EarlyKeys early = EarlyKeys::AsSet);
 // The sender alone.
-std::unique_ptr<KeySender> makeXTestKeySender();
+std::unique_ptr<KeySender> makeXTestKeySender(EarlyKeys early = EarlyKeys::AsSet);
 
 }  // namespace quorvane

@@ -16,6 +16,10 @@ enum class SenderRoute {
 
 enum class SenderRequest { Automatic, X11, Wayland };
 
+// Where the request is stored: section and key of the settings.
+inline constexpr std::string_view kSenderSection = "Options";
+inline constexpr std::string_view kSenderKey = "KeySender";
+
 // The notation of the command line and the settings: "auto", "x11", "wayland".
 std::optional<SenderRequest> senderRequestFromText(std::string_view text);
 std::string_view textOf(SenderRequest request);

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/typing_route.h"
 
-#include <wayland-client.h>
+#include <QGuiApplication>
 
-#include <cstdlib>
-#include <vector>
 
 #include "platform/wayland/keymap_text.h"
 #include "platform/wayland/layer_reservation.h"
@@ -28,6 +26,12 @@ std::shared_ptr<wayland::XkbLayout> userLayout(const wayland::WaylandConnection&
     return std::make_shared<wayland::XkbLayout>(std::move(context), std::move(keymap));
 }
 
+// Qt's X connection; XTest itself is asked for when the sender is made.
+bool hasX11Display() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr && x11->display() != nullptr;
+}
+
 bool namesWaylandDisplay() {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
 }
@@ -46,21 +50,22 @@ bool looksForWayland(SenderRequest request) {
 }  // namespace
 
 TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std::string&)> onLost) {
-    XTestKeyboard xkeyboard = makeXTestKeyboard();
     std::shared_ptr<wayland::WaylandConnection> connection;
     if (looksForWayland(request)) connection = wayland::WaylandConnection::connect();
+    const bool x11 = hasX11Display();
     SessionOffer offer;
-    if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), xkeyboard.sender != nullptr);
+    if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), x11);
     // Also with XTest asked for: the window must keep out of the focus there.
     else offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
-    offer.xtest = xkeyboard.sender != nullptr;
+    offer.xtest = x11;
 
     RouteChoice choice = chooseSenderRoute(offer, request);
     TypingRoute opened;
     opened.waylandSession = offer.waylandSession;
     if (choice.route == SenderRoute::Wayland) {
         auto layout = userLayout(*connection);
-        auto sender = wayland::makeVirtualKeyboardSender(connection, layout, std::move(xkeyboard.sender),
+        // XTest types only once the compositor has closed our connection.
+        auto sender = wayland::makeVirtualKeyboardSender(connection, layout, makeXTestKeySender(EarlyKeys::Off),
                                                          std::move(onLost));
         if (sender) {
             opened.edgeReservation = wayland::makeLayerReservation(connection);
@@ -69,15 +74,18 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
             opened.sender = std::move(sender);
             return opened;
         }
-        // The fallback went with the refused sender; XTest is cheap to open again.
-        xkeyboard = makeXTestKeyboard();
-        choice = RouteChoice{xkeyboard.sender ? std::optional(SenderRoute::X11) : std::nullopt,
+        choice = RouteChoice{SenderRoute::X11,
                              "the Wayland compositor refused a virtual keyboard: keys reach only X11 programs"};
     }
     if (choice.route == SenderRoute::X11) {
-        opened.route = SenderRoute::X11;
-        opened.layout = std::move(xkeyboard.layout);
-        opened.sender = std::move(xkeyboard.sender);
+        XTestKeyboard xkeyboard = makeXTestKeyboard();
+        if (xkeyboard.sender) {
+            opened.route = SenderRoute::X11;
+            opened.layout = std::move(xkeyboard.layout);
+            opened.sender = std::move(xkeyboard.sender);
+        } else if (choice.problem.empty()) {
+            choice.problem = "the X display offers no XTest";
+        }
     }
     opened.problem = std::move(choice.problem);
     return opened;
@@ -88,20 +96,8 @@ std::optional<SenderRoute> probeTypingRoute(SenderRequest request) {
     offer.xtest = !qEnvironmentVariableIsEmpty("DISPLAY");
     offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
     if (looksForWayland(request)) {
-        if (wl_display* display = wl_display_connect(nullptr)) {
-            std::vector<std::string> globals;
-            wl_registry* registry = wl_display_get_registry(display);
-            static const wl_registry_listener listener{
-                [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-                    static_cast<std::vector<std::string>*>(data)->emplace_back(interface);
-                },
-                [](void*, wl_registry*, uint32_t) {}};
-            wl_registry_add_listener(registry, &listener, &globals);
-            wl_display_roundtrip(display);
-            wl_registry_destroy(registry);
-            wl_display_disconnect(display);
-            offer = SessionOffer::fromWaylandGlobals(globals, offer.xtest);
-        }
+        if (const auto connection = wayland::WaylandConnection::connect())
+            offer = SessionOffer::fromWaylandGlobals(connection->globals(), offer.xtest);
     }
     return chooseSenderRoute(offer, request).route;
 }

@@ -12,9 +12,6 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kOptions = "Options";
-constexpr std::string_view kSenderKey = "KeySender";
-
 struct Choice {
     SenderRequest request;
     const char* caption;
@@ -33,7 +30,7 @@ void SenderChoice::makeMenu(QMenu* options) {
     menu_ = new QMenu(QStringLiteral("Send Keys &Through"), options);
     auto* group = new QActionGroup(menu_);
     // A stored value no choice offers ticks none, and means Automatic.
-    const auto stored = settings_ ? senderRequestFromText(settings_->read(kApplicationName, kOptions, kSenderKey, "auto"))
+    const auto stored = settings_ ? senderRequestFromText(settings_->read(kApplicationName, kSenderSection, kSenderKey, "auto"))
                                   : std::optional(SenderRequest::Automatic);
     for (const Choice& choice : kChoices) {
         QAction* item = menu_->addAction(QString::fromUtf8(choice.caption));
@@ -41,7 +38,7 @@ void SenderChoice::makeMenu(QMenu* options) {
         item->setChecked(stored == choice.request);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, request = choice.request] {
-            if (settings_) settings_->write(kApplicationName, kOptions, kSenderKey, textOf(request));
+            if (settings_) settings_->write(kApplicationName, kSenderSection, kSenderKey, textOf(request));
         });
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/wayland_connection.h"
 
+#include <QCoreApplication>
+
 #include <wayland-client.h>
 
 #include <sys/mman.h>
@@ -73,6 +75,8 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connect() {
         wl_seat_add_listener(connection->seat_, &kSeatListener, connection.get());
         connection->seatKeymap_ = connection->readSeatKeymap();
     }
+    // Without an event loop (--version) nothing is read after start.
+    if (QCoreApplication::instance() == nullptr) return connection;
     connection->notifier_ =
         std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
     QObject::connect(connection->notifier_.get(), &QSocketNotifier::activated, connection.get(),
@@ -149,7 +153,7 @@ void WaylandConnection::onReadable() {
 void WaylandConnection::markLost() {
     if (lost_) return;
     lost_ = true;
-    notifier_->setEnabled(false);
+    if (notifier_) notifier_->setEnabled(false);
     const int error = wl_display_get_error(display_);
     std::fprintf(stderr, "quorvane: the Wayland connection was lost (%s)\n",
                  error != 0 ? std::strerror(error) : "closed by the compositor");

@@ -422,7 +422,7 @@ private:
 
 }  // namespace
 
-XTestKeyboard makeXTestKeyboard() {
+XTestKeyboard makeXTestKeyboard(EarlyKeys early) {
     if (qGuiApp == nullptr) return {};
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
@@ -434,7 +434,7 @@ XTestKeyboard makeXTestKeyboard() {
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (!XkbQueryExtension(display, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) return {};
     std::unique_ptr<ReleaseSender> releaseSender;
-    if (earlyKeysWanted(qgetenv("QUORVANE_EARLY_KEYS").toStdString()))
+    if (early == EarlyKeys::AsSet && earlyKeysWanted(qgetenv("QUORVANE_EARLY_KEYS").toStdString()))
         releaseSender = startReleaseSender(XDisplayString(display));
     auto keyboard = std::make_shared<XKeyboardMap>(display, xkbEvent);
     XTestKeyboard made;
@@ -443,6 +443,6 @@ XTestKeyboard makeXTestKeyboard() {
     return made;
 }
 
-std::unique_ptr<KeySender> makeXTestKeySender() { return makeXTestKeyboard().sender; }
+std::unique_ptr<KeySender> makeXTestKeySender(EarlyKeys early) { return makeXTestKeyboard(early).sender; }
 
 }  // namespace quorvane
