@@ -13,15 +13,13 @@
 namespace quorvane {
 namespace {
 
-// The user's layout: the seat keyboard's keymap where the compositor told
-// it; else what the compositor itself gives a keyboard it has no settings
-// for (XKB_DEFAULT_LAYOUT and its kin, then "us").
-std::shared_ptr<wayland::XkbLayout> userLayout(const wayland::WaylandConnection& connection) {
+// The layout to start from: what a compositor gives a keyboard it has no
+// settings for (XKB_DEFAULT_LAYOUT and its kin, then "us"). The sender takes
+// the seat's own once its keyboard exists.
+std::shared_ptr<wayland::XkbLayout> defaultLayout() {
     auto context = wayland::makeXkbContext();
     if (!context) return nullptr;
-    wayland::XkbKeymapPtr keymap;
-    if (!connection.seatKeymap().empty()) keymap = wayland::keymapFromText(context.get(), connection.seatKeymap());
-    if (!keymap) keymap = wayland::keymapFromNames(context.get(), {});
+    wayland::XkbKeymapPtr keymap = wayland::keymapFromNames(context.get(), {});
     if (!keymap) return nullptr;
     return std::make_shared<wayland::XkbLayout>(std::move(context), std::move(keymap));
 }
@@ -63,7 +61,7 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
     TypingRoute opened;
     opened.waylandSession = offer.waylandSession;
     if (choice.route == SenderRoute::Wayland) {
-        auto layout = userLayout(*connection);
+        auto layout = defaultLayout();
         // XTest types only once the compositor has closed our connection.
         auto sender = wayland::makeVirtualKeyboardSender(connection, layout, makeXTestKeySender(EarlyKeys::Off),
                                                          std::move(onLost));

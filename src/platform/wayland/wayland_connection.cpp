@@ -73,7 +73,6 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connect() {
         connection->seat_ = static_cast<wl_seat*>(
             wl_registry_bind(connection->registry_, seat->name, &wl_seat_interface, std::min(seat->version, 5u)));
         wl_seat_add_listener(connection->seat_, &kSeatListener, connection.get());
-        connection->seatKeymap_ = connection->readSeatKeymap();
     }
     // Without an event loop (--version) nothing is read after start.
     if (QCoreApplication::instance() == nullptr) return connection;

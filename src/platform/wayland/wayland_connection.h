@@ -39,12 +39,10 @@ public:
     // Binds a global the compositor lists, at `version` or its own if lower; null when it lists none.
     wl_proxy* bindGlobal(const wl_interface& interface, uint32_t version);
     bool offers(const char* interface) const { return globalNamed(interface).has_value(); }
-    // The keymap text the seat's keyboard announced at start; empty when the
-    // seat had no keyboard (a headless session, a tablet).
-    const std::string& seatKeymap() const { return seatKeymap_; }
-    // Asks the seat for its keyboard's keymap again (round trips): once our
-    // virtual keyboard exists the compositor may have given it the user's
-    // configured layout (sway applies its "input type:keyboard" settings).
+    // Asks the seat for its keyboard's keymap (round trips): once our virtual
+    // keyboard exists the compositor may have given it the user's configured
+    // layout (sway applies its "input type:keyboard" settings); empty when
+    // the seat has no keyboard with a keymap.
     std::string readSeatKeymap();
 
     // Writes what is queued; false once the connection is gone.
@@ -80,7 +78,6 @@ private:
     wl_proxy* virtualKeyboardManager_ = nullptr;
     std::vector<Global> offered_;
     std::vector<std::string> globals_;
-    std::string seatKeymap_;
     uint32_t seatCapabilities_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
     bool lost_ = false;
