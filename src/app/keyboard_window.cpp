@@ -423,6 +423,10 @@ void KeyboardWindow::restoreWithoutFocus() {
 void KeyboardWindow::showTypingProblem(const QString& problem) {
     // One notice: the latest problem is the one in effect.
     auto* notice = qobject_cast<QLabel*>(menuBar()->cornerWidget(Qt::TopRightCorner));
+    if (problem.isEmpty()) {
+        if (notice) notice->hide();
+        return;
+    }
     if (!notice) {
         notice = new QLabel(menuBar());
         notice->setObjectName(QStringLiteral("typingProblem"));

@@ -77,8 +77,8 @@ public:
 
     // The start steps; shows the window unless the run-at-log-on question is open.
     void load();
-    // Says in the menu bar, until the program ends, why keys do not reach
-    // every program (no route to native Wayland programs, a lost connection).
+    // Says in the menu bar why keys do not reach every program (no route to
+    // native Wayland programs, a lost connection); an empty text takes it away.
     void showTypingProblem(const QString& problem);
 
     KeyPad& keyPad() { return *keyPad_; }

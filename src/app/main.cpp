@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
     switch (commandLine.action) {
         case CommandLine::Action::ShowHelp: print(stdout, commandLine.text); return 0;
         case CommandLine::Action::ShowVersion: {
-            // The route a start here would take, the stored choice aside.
+            // The route a start here would take, the stored choice aside; the
+            // session bus is asked through Qt, which wants an application object.
+            QCoreApplication core(argc, argv);
             const auto route = probeTypingRoute(commandLine.sender.value_or(SenderRequest::Automatic));
             print(stdout, commandLine.text + QStringLiteral("Keys go out through: %1\n")
                                                 .arg(route ? toQString(descriptionOf(*route))
@@ -88,7 +90,8 @@ int main(int argc, char* argv[]) {
             .value_or(SenderRequest::Automatic));
     KeyboardWindow* window = nullptr;
     TypingRoute typing = openTypingRoute(senderRequest, [&window](const std::string& problem) {
-        print(stderr, QStringLiteral("quorvane: %1\n").arg(QString::fromStdString(problem)));
+        // Empty: the problem is over.
+        if (!problem.empty()) print(stderr, QStringLiteral("quorvane: %1\n").arg(QString::fromStdString(problem)));
         if (window) window->showTypingProblem(QString::fromStdString(problem));
     });
     if (!typing.problem.empty())

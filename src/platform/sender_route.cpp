@@ -15,12 +15,30 @@ constexpr std::array kRequestNames{
     RequestName{SenderRequest::Automatic, "auto"},
     RequestName{SenderRequest::X11, "x11"},
     RequestName{SenderRequest::Wayland, "wayland"},
+    RequestName{SenderRequest::Portal, "portal"},
+    RequestName{SenderRequest::Mutter, "gnome"},
 };
 
 constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
 
+bool equalIgnoringCase(std::string_view text, std::string_view lower) {
+    return std::ranges::equal(text, lower, [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+constexpr std::string_view kNoPortal =
+    "the remote desktop portal (org.freedesktop.portal.RemoteDesktop) offers no keyboard here";
+
 std::string missingVirtualKeyboard(const SessionOffer& offer) {
     if (!offer.waylandConnected) return "the Wayland display cannot be reached";
+    // Neither desktop has the virtual keyboard: the portal is their way in.
+    if (offer.desktop == DesktopKind::Gnome)
+        return "GNOME takes keys from other programs only through the remote desktop portal, which is not running "
+               "(xdg-desktop-portal-gnome)";
+    if (offer.desktop == DesktopKind::Kde)
+        return "KDE takes keys from other programs through the remote desktop portal, which is not running "
+               "(xdg-desktop-portal-kde)";
     if (!offer.virtualKeyboard)
         return "this Wayland compositor offers no virtual keyboard (zwp_virtual_keyboard_manager_v1)";
     return "this Wayland compositor offers no seat (wl_seat) for a virtual keyboard";
@@ -31,10 +49,7 @@ std::string missingVirtualKeyboard(const SessionOffer& offer) {
 std::optional<SenderRequest> senderRequestFromText(std::string_view text) {
     for (const RequestName& name : kRequestNames) {
         if (text.size() != name.text.size()) continue;
-        if (std::ranges::equal(text, name.text, [](char a, char b) {
-                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-            }))
-            return name.request;
+        if (equalIgnoringCase(text, name.text)) return name.request;
     }
     return std::nullopt;
 }
@@ -49,8 +64,23 @@ std::string_view descriptionOf(SenderRoute route) {
     switch (route) {
     case SenderRoute::X11: return "X11 (XTest)";
     case SenderRoute::Wayland: return "Wayland (virtual keyboard)";
+    case SenderRoute::Portal: return "Remote desktop portal (org.freedesktop.portal.RemoteDesktop)";
+    case SenderRoute::Mutter: return "GNOME remote desktop (org.gnome.Mutter.RemoteDesktop)";
     }
     return {};
+}
+
+DesktopKind desktopFromName(std::string_view currentDesktop) {
+    // A list such as "ubuntu:GNOME", most specific first.
+    while (!currentDesktop.empty()) {
+        const std::size_t colon = currentDesktop.find(':');
+        const std::string_view name = currentDesktop.substr(0, colon);
+        if (equalIgnoringCase(name, "gnome") || equalIgnoringCase(name, "gnome-classic")) return DesktopKind::Gnome;
+        if (equalIgnoringCase(name, "kde")) return DesktopKind::Kde;
+        if (colon == std::string_view::npos) break;
+        currentDesktop.remove_prefix(colon + 1);
+    }
+    return DesktopKind::Other;
 }
 
 SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest) {
@@ -65,6 +95,7 @@ SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> inter
 
 RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) {
     const bool waylandReady = offer.waylandSession && offer.waylandConnected && offer.virtualKeyboard && offer.seat;
+    const bool portalReady = offer.portalVersion > 0 && offer.portalKeyboard;
     const auto x11OrNothing = [&offer](std::string problem) {
         if (offer.xtest) return RouteChoice{SenderRoute::X11, std::move(problem)};
         return RouteChoice{std::nullopt, problem.empty() ? std::string("the X display offers no XTest") : problem};
@@ -81,8 +112,18 @@ RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) 
         if (!offer.waylandSession)
             return x11OrNothing("keys go out through XTest: there is no Wayland session to type into");
         return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
+    case SenderRequest::Portal:
+        if (portalReady) return {SenderRoute::Portal, {}};
+        return x11OrNothing(std::string(kNoPortal) + ": keys reach only X11 programs");
+    case SenderRequest::Mutter:
+        if (offer.mutterRemoteDesktop) return {SenderRoute::Mutter, {}};
+        return x11OrNothing(
+            "GNOME's remote desktop (org.gnome.Mutter.RemoteDesktop) is not on the session bus: keys reach only X11 "
+            "programs");
     case SenderRequest::Automatic:
         if (waylandReady) return {SenderRoute::Wayland, {}};
+        // Where the compositor has no virtual keyboard (GNOME, KDE) the portal is the sanctioned way in.
+        if (offer.waylandSession && portalReady) return {SenderRoute::Portal, {}};
         if (offer.waylandSession)
             return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
         return x11OrNothing({});

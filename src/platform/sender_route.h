@@ -12,15 +12,26 @@ namespace quorvane {
 enum class SenderRoute {
     X11,      // XTest on the X display: X11 programs, under Wayland those run through XWayland
     Wayland,  // the compositor's virtual keyboard: native Wayland programs and XWayland alike
+    // Key events through the remote desktop portal (GNOME, KDE): every
+    // program, after the user allowed it once.
+    Portal,
+    // GNOME's own remote desktop API, which asks nobody: for tests, and for
+    // a GNOME session without the portal, when asked for by name.
+    Mutter,
 };
 
-enum class SenderRequest { Automatic, X11, Wayland };
+enum class SenderRequest { Automatic, X11, Wayland, Portal, Mutter };
+
+// The desktop XDG_CURRENT_DESKTOP names: what it offers differs.
+enum class DesktopKind { Other, Gnome, Kde };
+DesktopKind desktopFromName(std::string_view currentDesktop);
 
 // Where the request is stored: section and key of the settings.
 inline constexpr std::string_view kSenderSection = "Options";
 inline constexpr std::string_view kSenderKey = "KeySender";
 
-// The notation of the command line and the settings: "auto", "x11", "wayland".
+// The notation of the command line and the settings: "auto", "x11",
+// "wayland", "portal", "gnome".
 std::optional<SenderRequest> senderRequestFromText(std::string_view text);
 std::string_view textOf(SenderRequest request);
 // As the Information window and --version name it.
@@ -33,6 +44,12 @@ struct SessionOffer {
     bool virtualKeyboard = false;   // its compositor lists zwp_virtual_keyboard_manager_v1
     bool seat = false;            // and a wl_seat to attach the keyboard to
     bool xtest = false;           // an X display with XTest (XWayland counts)
+    DesktopKind desktop = DesktopKind::Other;
+    // The interface version of org.freedesktop.portal.RemoteDesktop; 0 when
+    // the session bus has no portal offering it.
+    unsigned portalVersion = 0;
+    bool portalKeyboard = false;       // and its AvailableDeviceTypes include the keyboard
+    bool mutterRemoteDesktop = false;  // org.gnome.Mutter.RemoteDesktop is on the session bus
 
     // The offer of a compositor that lists these globals.
     static SessionOffer fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest);

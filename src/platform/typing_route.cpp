@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 
+#include "platform/remote_desktop/remote_desktop_sender.h"
+#include "platform/remote_desktop/session_bus_offer.h"
 #include "platform/wayland/keymap_text.h"
 #include "platform/wayland/layer_reservation.h"
 #include "platform/wayland/virtual_keyboard_sender.h"
@@ -45,6 +47,16 @@ bool looksForWayland(SenderRequest request) {
            (request == SenderRequest::Wayland || !x11Desktop());
 }
 
+// The session bus is asked only where its answer could matter: the portal
+// where the compositor has no virtual keyboard, GNOME's own API when named.
+void probeSessionBus(SenderRequest request, SessionOffer& offer) {
+    offer.desktop = desktopFromName(qgetenv("XDG_CURRENT_DESKTOP").toStdString());
+    const bool virtualKeyboard = offer.waylandConnected && offer.virtualKeyboard && offer.seat;
+    if (request == SenderRequest::Portal || (request == SenderRequest::Automatic && offer.waylandSession && !virtualKeyboard))
+        remote_desktop::probePortal(offer);
+    if (request == SenderRequest::Mutter) remote_desktop::probeMutter(offer);
+}
+
 }  // namespace
 
 TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std::string&)> onLost) {
@@ -56,6 +68,7 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
     // Also with XTest asked for: the window must keep out of the focus there.
     else offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
     offer.xtest = x11;
+    probeSessionBus(request, offer);
 
     RouteChoice choice = chooseSenderRoute(offer, request);
     TypingRoute opened;
@@ -74,6 +87,23 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
         }
         choice = RouteChoice{SenderRoute::X11,
                              "the Wayland compositor refused a virtual keyboard: keys reach only X11 programs"};
+    }
+    if (choice.route == SenderRoute::Portal || choice.route == SenderRoute::Mutter) {
+        // XWayland holds the compositor's keymap: the legends and the keycodes come from it,
+        // and its XTest types into X11 programs once the session has ended.
+        XTestKeyboard xkeyboard = makeXTestKeyboard(EarlyKeys::Off);
+        auto session = choice.route == SenderRoute::Portal
+                           ? remote_desktop::makePortalSession(offer.portalVersion)
+                           : remote_desktop::makeMutterSession();
+        auto made = remote_desktop::makeRemoteDesktopKeyboard(std::move(session), std::move(xkeyboard.layout),
+                                                              std::move(xkeyboard.sender), std::move(onLost));
+        if (made.sender) {
+            opened.route = choice.route;
+            opened.layout = std::move(made.layout);
+            opened.sender = std::move(made.sender);
+            return opened;
+        }
+        choice = RouteChoice{std::nullopt, "there is no X display to read the keyboard layout from"};
     }
     if (choice.route == SenderRoute::X11) {
         XTestKeyboard xkeyboard = makeXTestKeyboard();
@@ -97,6 +127,7 @@ std::optional<SenderRoute> probeTypingRoute(SenderRequest request) {
         if (const auto connection = wayland::WaylandConnection::connect())
             offer = SessionOffer::fromWaylandGlobals(connection->globals(), offer.xtest);
     }
+    probeSessionBus(request, offer);
     return chooseSenderRoute(offer, request).route;
 }
 

@@ -20,6 +20,8 @@ constexpr std::array kChoices{
     Choice{SenderRequest::Automatic, "&Automatic"},
     Choice{SenderRequest::X11, "&X11 (XTest)"},
     Choice{SenderRequest::Wayland, "Way&land (Virtual Keyboard)"},
+    // GNOME's own API asks nobody: only by name, on the command line or in the settings.
+    Choice{SenderRequest::Portal, "Remote &Desktop Portal (GNOME, KDE)"},
 };
 
 }  // namespace

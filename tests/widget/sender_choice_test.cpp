@@ -25,6 +25,9 @@ TEST(SenderChoice, StoredChoiceIsTickedAndAPickIsStored) {
         {nullptr, {"&Automatic"}},
         {"x11", {"&X11 (XTest)"}},
         {"WAYLAND", {"Way&land (Virtual Keyboard)"}},
+        {"portal", {"Remote &Desktop Portal (GNOME, KDE)"}},
+        // GNOME's own remote desktop is only for who names it: no choice of the menu.
+        {"gnome", {}},
         // A value no choice offers ticks none (and the start takes Automatic).
         {"uinput", {}},
     };
@@ -44,6 +47,8 @@ TEST(SenderChoice, StoredChoiceIsTickedAndAPickIsStored) {
     choice.makeMenu(&options);
     choice.menu()->actions().at(2)->trigger();
     EXPECT_EQ(settings.read("Quorvane", "Options", "KeySender", ""), "wayland");
+    choice.menu()->actions().at(3)->trigger();
+    EXPECT_EQ(settings.read("Quorvane", "Options", "KeySender", ""), "portal");
     choice.menu()->actions().at(1)->trigger();
     EXPECT_EQ(settings.read("Quorvane", "Options", "KeySender", ""), "x11");
     EXPECT_EQ(ticked(*choice.menu()), QStringList{"&X11 (XTest)"});

@@ -26,9 +26,11 @@ std::optional<std::size_t> sectionEnd(const std::string& text, std::string_view 
     return std::nullopt;
 }
 
+}  // namespace
+
 // Keys that are named but type nothing in any layout, highest first: the
 // least likely to be pressed on a real keyboard.
-std::vector<xkb_keycode_t> silentKeys(xkb_keymap* keymap, std::size_t wanted) {
+std::vector<xkb_keycode_t> keysWithoutSymbols(xkb_keymap* keymap, std::size_t wanted) {
     std::vector<xkb_keycode_t> found;
     const xkb_keycode_t highest = std::min(xkb_keymap_max_keycode(keymap), kHighestUsableKeycode);
     for (xkb_keycode_t keycode = highest; keycode >= xkb_keymap_min_keycode(keymap) && found.size() < wanted;
@@ -39,8 +41,6 @@ std::vector<xkb_keycode_t> silentKeys(xkb_keymap* keymap, std::size_t wanted) {
     }
     return found;
 }
-
-}  // namespace
 
 XkbContextPtr makeXkbContext() { return XkbContextPtr(xkb_context_new(XKB_CONTEXT_NO_FLAGS)); }
 
@@ -70,7 +70,7 @@ std::string keymapAsText(xkb_keymap* keymap) {
 std::optional<ExtendedKeymap> extendKeymap(xkb_keymap* layout, std::span<const xkb_keysym_t> keysyms) {
     if (layout == nullptr) return std::nullopt;
     ExtendedKeymap extended;
-    extended.keycodes = silentKeys(layout, keysyms.size());
+    extended.keycodes = keysWithoutSymbols(layout, keysyms.size());
     if (extended.keycodes.size() < keysyms.size()) return std::nullopt;
     extended.text = keymapAsText(layout);
     const auto end = sectionEnd(extended.text, "xkb_symbols");

@@ -30,6 +30,10 @@ XkbKeymapPtr keymapFromNames(xkb_context* context, const std::string& layout, co
                              const std::string& options = {});
 std::string keymapAsText(xkb_keymap* keymap);
 
+// Up to `wanted` keys that X11 programs too can receive and that type
+// nothing in the keymap, highest keycode first.
+std::vector<xkb_keycode_t> keysWithoutSymbols(xkb_keymap* keymap, std::size_t wanted);
+
 // The layout, and where each added symbol went.
 struct ExtendedKeymap {
     std::string text;
