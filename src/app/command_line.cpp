@@ -53,8 +53,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption sender(QStringLiteral("sender"),
                                     QStringLiteral("How keys reach programs: auto (the default), x11 (XTest), "
                                                    "wayland (the compositor's virtual keyboard), portal (the "
-                                                   "remote desktop portal of GNOME and KDE) or gnome (GNOME's "
-                                                   "own remote desktop, which asks no permission)."),
+                                                   "remote desktop portal of GNOME and KDE), gnome (GNOME's "
+                                                   "own remote desktop, which asks no permission) or kde "
+                                                   "(KWin's fake input)."),
                                     QStringLiteral("route"));
     parser.addOptions({help, version, sender});
     for (const char* name : kQtValueOptions) {
@@ -85,7 +86,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.sender = senderRequestFromText(value.toStdString());
         if (!result.sender) {
             result.action = CommandLine::Action::Refuse;
-            result.text = QStringLiteral("Unknown sender '%1': use auto, x11, wayland, portal or gnome.\n").arg(value) +
+            result.text = QStringLiteral("Unknown sender '%1': use auto, x11, wayland, portal, gnome or kde.\n").arg(value) +
                           usageOf(helpTextOf(parser, arguments));
             return result;
         }

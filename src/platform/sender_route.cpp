@@ -17,9 +17,11 @@ constexpr std::array kRequestNames{
     RequestName{SenderRequest::Wayland, "wayland"},
     RequestName{SenderRequest::Portal, "portal"},
     RequestName{SenderRequest::Mutter, "gnome"},
+    RequestName{SenderRequest::FakeInput, "kde"},
 };
 
 constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
+constexpr std::string_view kFakeInputGlobal = "org_kde_kwin_fake_input";
 
 bool equalIgnoringCase(std::string_view text, std::string_view lower) {
     return std::ranges::equal(text, lower, [](char a, char b) {
@@ -37,8 +39,9 @@ std::string missingVirtualKeyboard(const SessionOffer& offer) {
         return "GNOME takes keys from other programs only through the remote desktop portal, which is not running "
                "(xdg-desktop-portal-gnome)";
     if (offer.desktop == DesktopKind::Kde)
-        return "KDE takes keys from other programs through the remote desktop portal, which is not running "
-               "(xdg-desktop-portal-kde)";
+        return "KDE takes keys from other programs through its fake input, which it offers only to programs "
+               "installed with a desktop entry asking for it, or through the remote desktop portal, which is not "
+               "running (xdg-desktop-portal-kde)";
     if (!offer.virtualKeyboard)
         return "this Wayland compositor offers no virtual keyboard (zwp_virtual_keyboard_manager_v1)";
     return "this Wayland compositor offers no seat (wl_seat) for a virtual keyboard";
@@ -66,6 +69,7 @@ std::string_view descriptionOf(SenderRoute route) {
     case SenderRoute::Wayland: return "Wayland (virtual keyboard)";
     case SenderRoute::Portal: return "Remote desktop portal (org.freedesktop.portal.RemoteDesktop)";
     case SenderRoute::Mutter: return "GNOME remote desktop (org.gnome.Mutter.RemoteDesktop)";
+    case SenderRoute::FakeInput: return "KWin fake input (org_kde_kwin_fake_input)";
     }
     return {};
 }
@@ -90,12 +94,14 @@ SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> inter
     offer.xtest = xtest;
     offer.virtualKeyboard = std::ranges::find(interfaces, kVirtualKeyboardGlobal) != interfaces.end();
     offer.seat = std::ranges::find(interfaces, std::string_view("wl_seat")) != interfaces.end();
+    offer.fakeInput = std::ranges::find(interfaces, kFakeInputGlobal) != interfaces.end();
     return offer;
 }
 
 RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) {
     const bool waylandReady = offer.waylandSession && offer.waylandConnected && offer.virtualKeyboard && offer.seat;
     const bool portalReady = offer.portalVersion > 0 && offer.portalKeyboard;
+    const bool fakeInputReady = offer.waylandSession && offer.waylandConnected && offer.fakeInput;
     const auto x11OrNothing = [&offer](std::string problem) {
         if (offer.xtest) return RouteChoice{SenderRoute::X11, std::move(problem)};
         return RouteChoice{std::nullopt, problem.empty() ? std::string("the X display offers no XTest") : problem};
@@ -120,8 +126,15 @@ RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) 
         return x11OrNothing(
             "GNOME's remote desktop (org.gnome.Mutter.RemoteDesktop) is not on the session bus: keys reach only X11 "
             "programs");
+    case SenderRequest::FakeInput:
+        if (fakeInputReady) return {SenderRoute::FakeInput, {}};
+        return x11OrNothing(
+            "KWin's fake input (org_kde_kwin_fake_input) is not offered to this program: keys reach only X11 "
+            "programs");
     case SenderRequest::Automatic:
         if (waylandReady) return {SenderRoute::Wayland, {}};
+        // Offered only to a program installed to use it: that was the permission.
+        if (fakeInputReady) return {SenderRoute::FakeInput, {}};
         // Where the compositor has no virtual keyboard (GNOME, KDE) the portal is the sanctioned way in.
         if (offer.waylandSession && portalReady) return {SenderRoute::Portal, {}};
         if (offer.waylandSession)

@@ -18,9 +18,12 @@ enum class SenderRoute {
     // GNOME's own remote desktop API, which asks nobody: for tests, and for
     // a GNOME session without the portal, when asked for by name.
     Mutter,
+    // KWin's fake input, which KWin offers to a program whose desktop entry
+    // asks for it (X-KDE-Wayland-Interfaces).
+    FakeInput,
 };
 
-enum class SenderRequest { Automatic, X11, Wayland, Portal, Mutter };
+enum class SenderRequest { Automatic, X11, Wayland, Portal, Mutter, FakeInput };
 
 // The desktop XDG_CURRENT_DESKTOP names: what it offers differs.
 enum class DesktopKind { Other, Gnome, Kde };
@@ -31,7 +34,7 @@ inline constexpr std::string_view kSenderSection = "Options";
 inline constexpr std::string_view kSenderKey = "KeySender";
 
 // The notation of the command line and the settings: "auto", "x11",
-// "wayland", "portal", "gnome".
+// "wayland", "portal", "gnome", "kde".
 std::optional<SenderRequest> senderRequestFromText(std::string_view text);
 std::string_view textOf(SenderRequest request);
 // As the Information window and --version name it.
@@ -43,6 +46,7 @@ struct SessionOffer {
     bool waylandConnected = false;  // and we could connect to it
     bool virtualKeyboard = false;   // its compositor lists zwp_virtual_keyboard_manager_v1
     bool seat = false;            // and a wl_seat to attach the keyboard to
+    bool fakeInput = false;       // it lists org_kde_kwin_fake_input (KWin, to programs it allows)
     bool xtest = false;           // an X display with XTest (XWayland counts)
     DesktopKind desktop = DesktopKind::Other;
     // The interface version of org.freedesktop.portal.RemoteDesktop; 0 when

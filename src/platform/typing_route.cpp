@@ -51,8 +51,11 @@ bool looksForWayland(SenderRequest request) {
 // where the compositor has no virtual keyboard, GNOME's own API when named.
 void probeSessionBus(SenderRequest request, SessionOffer& offer) {
     offer.desktop = desktopFromName(qgetenv("XDG_CURRENT_DESKTOP").toStdString());
-    const bool virtualKeyboard = offer.waylandConnected && offer.virtualKeyboard && offer.seat;
-    if (request == SenderRequest::Portal || (request == SenderRequest::Automatic && offer.waylandSession && !virtualKeyboard))
+    const bool compositorKeyboard =
+        offer.waylandConnected && ((offer.virtualKeyboard && offer.seat) || offer.fakeInput);
+    // A compositor we cannot reach leaves nothing to type into: no bus start-up of a portal for it.
+    if (request == SenderRequest::Portal ||
+        (request == SenderRequest::Automatic && offer.waylandConnected && !compositorKeyboard))
         remote_desktop::probePortal(offer);
     if (request == SenderRequest::Mutter) remote_desktop::probeMutter(offer);
 }
@@ -88,13 +91,14 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
         choice = RouteChoice{SenderRoute::X11,
                              "the Wayland compositor refused a virtual keyboard: keys reach only X11 programs"};
     }
-    if (choice.route == SenderRoute::Portal || choice.route == SenderRoute::Mutter) {
+    if (choice.route == SenderRoute::Portal || choice.route == SenderRoute::Mutter ||
+        choice.route == SenderRoute::FakeInput) {
         // XWayland holds the compositor's keymap: the legends and the keycodes come from it,
         // and its XTest types into X11 programs once the session has ended.
         XTestKeyboard xkeyboard = makeXTestKeyboard(EarlyKeys::Off);
-        auto session = choice.route == SenderRoute::Portal
-                           ? remote_desktop::makePortalSession(offer.portalVersion)
-                           : remote_desktop::makeMutterSession();
+        auto session = choice.route == SenderRoute::Portal   ? remote_desktop::makePortalSession(offer.portalVersion)
+                       : choice.route == SenderRoute::Mutter ? remote_desktop::makeMutterSession()
+                                                             : remote_desktop::makeFakeInputSession(connection);
         auto made = remote_desktop::makeRemoteDesktopKeyboard(std::move(session), std::move(xkeyboard.layout),
                                                               std::move(xkeyboard.sender), std::move(onLost));
         if (made.sender) {

@@ -22,6 +22,7 @@ constexpr std::array kChoices{
     Choice{SenderRequest::Wayland, "Way&land (Virtual Keyboard)"},
     // GNOME's own API asks nobody: only by name, on the command line or in the settings.
     Choice{SenderRequest::Portal, "Remote &Desktop Portal (GNOME, KDE)"},
+    Choice{SenderRequest::FakeInput, "&KDE Fake Input"},
 };
 
 }  // namespace

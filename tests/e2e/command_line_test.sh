@@ -35,7 +35,7 @@ run 0 -- --version
     || e2e_fail "--version printed '$(cat "$out")' (stderr '$(cat "$err")'), expected 'Quorvane 2.1' and no route"
 
 run 2 -- --sender carrier-pigeon
-grep -q "Unknown sender 'carrier-pigeon': use auto, x11, wayland, portal or gnome." "$err" && [[ ! -s "$out" ]] \
+grep -q "Unknown sender 'carrier-pigeon': use auto, x11, wayland, portal, gnome or kde." "$err" && [[ ! -s "$out" ]] \
     || e2e_fail "an unknown sender was not refused by name: $(cat "$out" "$err")"
 
 for option in --help -h; do

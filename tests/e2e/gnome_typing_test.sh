@@ -125,4 +125,12 @@ for key in SHT A UE ALTGR Q; do e2e_click_key "$key"; done
 expected+='A\303\274@'
 sway_expect_bytes "$typed" "$expected" "through GNOME's own remote desktop"
 e2e_stop_quorvane
+
+# Characters outside the layout: mutter cannot type them, and the user is told.
+QUORVANE_SENDER=gnome "$E2E_TOOLS_DIR/quorvane_wayland_sendkeys" $'{\xe4\xb8\xad}' '{a}' >"$E2E_TMP/sendkeys.out" 2>&1 \
+    || e2e_fail "the send tool failed: $(cat "$E2E_TMP/sendkeys.out")"
+grep -q 'lost: .* is not in the keyboard layout: the remote desktop types only what the layout holds' \
+    "$E2E_TMP/sendkeys.out" || e2e_fail "no word of the character outside the layout: $(cat "$E2E_TMP/sendkeys.out")"
+expected+=a
+sway_expect_bytes "$typed" "$expected" "a after a character outside the layout"
 echo "PASS: foot got exactly what the clicks typed through GNOME's remote desktop; refusals and a closed session said so"

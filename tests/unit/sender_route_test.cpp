@@ -78,6 +78,8 @@ TEST(SenderRoute, GnomeAndKdeTypeThroughThePortal) {
     SessionOffer swayWithPortal = offer(true, true, true, true);
     swayWithPortal.portalVersion = 2;
     swayWithPortal.portalKeyboard = true;
+    SessionOffer kdeFakeInput = busOffer(D::Kde, 2, true);
+    kdeFakeInput.fakeInput = true;
     const struct {
         const char* label;
         SessionOffer offer;
@@ -108,6 +110,12 @@ TEST(SenderRoute, GnomeAndKdeTypeThroughThePortal) {
         {"GNOME's own asked, absent", busOffer(D::Kde, 2, true, false), R::Mutter, SenderRoute::X11,
          "org.gnome.Mutter.RemoteDesktop) is not on the session bus"},
         {"GNOME, XTest asked", busOffer(D::Gnome, 2, true), R::X11, SenderRoute::X11, "as asked"},
+        // KWin's fake input, offered because the installed desktop entry asks for it.
+        {"KDE, fake input", kdeFakeInput, R::Automatic, SenderRoute::FakeInput, ""},
+        {"KDE, fake input asked", kdeFakeInput, R::FakeInput, SenderRoute::FakeInput, ""},
+        {"KDE, fake input asked, not offered", busOffer(D::Kde, 2, true), R::FakeInput, SenderRoute::X11,
+         "org_kde_kwin_fake_input) is not offered to this program"},
+        {"KDE, neither", busOffer(D::Kde, 0, false), R::Automatic, SenderRoute::X11, "fake input"},
         // Never GNOME's own unasked: it asks the user nothing.
         {"GNOME, only its own", busOffer(D::Gnome, 0, false, true), R::Automatic, SenderRoute::X11, "portal"},
     };
@@ -143,7 +151,12 @@ TEST(SenderRoute, OfferReadFromTheCompositorsGlobals) {
     const std::vector<std::string> mutter{"wl_compositor", "wl_seat", "zwp_input_method_v2_not_for_us"};
     const SessionOffer fromMutter = SessionOffer::fromWaylandGlobals(mutter, false);
     EXPECT_TRUE(fromMutter.waylandSession && fromMutter.seat);
-    EXPECT_FALSE(fromMutter.virtualKeyboard || fromMutter.xtest);
+    EXPECT_FALSE(fromMutter.virtualKeyboard || fromMutter.xtest || fromMutter.fakeInput);
+
+    const std::vector<std::string> kwin{"wl_compositor", "wl_seat", "org_kde_kwin_fake_input", "zwlr_layer_shell_v1"};
+    const SessionOffer fromKwin = SessionOffer::fromWaylandGlobals(kwin, true);
+    EXPECT_TRUE(fromKwin.fakeInput);
+    EXPECT_FALSE(fromKwin.virtualKeyboard);
 }
 
 TEST(SenderRoute, RequestNotation) {
@@ -152,9 +165,10 @@ TEST(SenderRoute, RequestNotation) {
     EXPECT_EQ(senderRequestFromText("Wayland"), SenderRequest::Wayland);
     EXPECT_EQ(senderRequestFromText("portal"), SenderRequest::Portal);
     EXPECT_EQ(senderRequestFromText("GNOME"), SenderRequest::Mutter);
+    EXPECT_EQ(senderRequestFromText("kde"), SenderRequest::FakeInput);
     for (const char* refused : {"", "xtest", "wayland ", "uinput"}) EXPECT_EQ(senderRequestFromText(refused), std::nullopt) << refused;
     for (const SenderRequest request : {SenderRequest::Automatic, SenderRequest::X11, SenderRequest::Wayland,
-                                        SenderRequest::Portal, SenderRequest::Mutter})
+                                        SenderRequest::Portal, SenderRequest::Mutter, SenderRequest::FakeInput})
         EXPECT_EQ(senderRequestFromText(textOf(request)), request);
 }
 

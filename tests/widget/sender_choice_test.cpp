@@ -26,6 +26,7 @@ TEST(SenderChoice, StoredChoiceIsTickedAndAPickIsStored) {
         {"x11", {"&X11 (XTest)"}},
         {"WAYLAND", {"Way&land (Virtual Keyboard)"}},
         {"portal", {"Remote &Desktop Portal (GNOME, KDE)"}},
+        {"kde", {"&KDE Fake Input"}},
         // GNOME's own remote desktop is only for who names it: no choice of the menu.
         {"gnome", {}},
         // A value no choice offers ticks none (and the start takes Automatic).

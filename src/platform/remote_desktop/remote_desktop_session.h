@@ -2,12 +2,17 @@
 #pragma once
 // A remote desktop session of the compositor's, as far as typing needs it:
 // opened once, then key events, each a D-Bus message sent without waiting.
-// The portal's and GNOME's own API differ only in how they are opened.
+// The portal, GNOME's own API and KWin's fake input differ only in how they
+// are opened.
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+
+namespace quorvane::wayland {
+class WaylandConnection;
+}
 
 namespace quorvane::remote_desktop {
 
@@ -33,5 +38,7 @@ signals:
 std::unique_ptr<RemoteDesktopSession> makePortalSession(unsigned portalVersion);
 // Through org.gnome.Mutter.RemoteDesktop.
 std::unique_ptr<RemoteDesktopSession> makeMutterSession();
+// Through KWin's org_kde_kwin_fake_input, on the program's Wayland connection.
+std::unique_ptr<RemoteDesktopSession> makeFakeInputSession(std::shared_ptr<wayland::WaylandConnection> connection);
 
 }  // namespace quorvane::remote_desktop

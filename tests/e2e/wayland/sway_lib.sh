@@ -25,7 +25,7 @@ sway_reexec_unprivileged() {
     # The program finds its prediction module and word model beside itself.
     cp "$QUORVANE_BIN" "$copy/bin/" || exit 1
     local data
-    for data in libquorvane_presage.so quorvane_words_en.db; do
+    for data in libquorvane_presage.so quorvane_words_en.db quorvane.desktop; do
         [[ -e "$(dirname "$QUORVANE_BIN")/$data" ]] && cp "$(dirname "$QUORVANE_BIN")/$data" "$copy/bin/"
     done
     cp "$E2E_TOOLS_DIR"/quorvane_virtual_pointer "$E2E_TOOLS_DIR"/quorvane_wayland_sendkeys "$copy/bin/" || exit 1

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,22 @@ int main(int argc, char** argv) {
     const auto request =
         quorvane::senderRequestFromText(qgetenv("QUORVANE_SENDER").toStdString()).value_or(quorvane::SenderRequest::Wayland);
     quorvane::TypingRoute typing = quorvane::openTypingRoute(request, [](const std::string& problem) {
-        std::fprintf(stderr, "lost: %s\n", problem.c_str());
+        if (!problem.empty()) std::fprintf(stderr, "lost: %s\n", problem.c_str());
     });
-    const bool wanted = request == quorvane::SenderRequest::Automatic ||
-                        typing.route == (request == quorvane::SenderRequest::Wayland ? quorvane::SenderRoute::Wayland
-                                                                                     : quorvane::SenderRoute::X11);
+    using quorvane::SenderRequest;
+    using quorvane::SenderRoute;
+    const auto asked = [request]() -> std::optional<SenderRoute> {
+        switch (request) {
+        case SenderRequest::Automatic: return std::nullopt;
+        case SenderRequest::X11: return SenderRoute::X11;
+        case SenderRequest::Wayland: return SenderRoute::Wayland;
+        case SenderRequest::Portal: return SenderRoute::Portal;
+        case SenderRequest::Mutter: return SenderRoute::Mutter;
+        case SenderRequest::FakeInput: return SenderRoute::FakeInput;
+        }
+        return std::nullopt;
+    }();
+    const bool wanted = !asked || typing.route == asked;
     if (!typing.sender || !wanted) {
         std::fprintf(stderr, "no sender by the route asked for: %s\n", typing.problem.c_str());
         return 3;
@@ -50,5 +62,10 @@ int main(int argc, char** argv) {
         std::printf("%.3f ms %s\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, text.c_str());
     }
     std::fflush(stdout);
+    // A remote desktop session's messages leave from Qt's D-Bus thread, and
+    // keys sent before it started go once it has: time for both.
+    QEventLoop drain;
+    QTimer::singleShot(500, &drain, &QEventLoop::quit);
+    drain.exec();
     return 0;
 }
