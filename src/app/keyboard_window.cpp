@@ -43,6 +43,7 @@
 #include "suggestions/word_suggestions.h"
 #include "window/move_handle.h"
 #include "window/sender_choice.h"
+#include "window/typing_notice.h"
 #include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "platform/qt_text.h"
@@ -422,21 +423,13 @@ void KeyboardWindow::restoreWithoutFocus() {
 
 void KeyboardWindow::showTypingProblem(const QString& problem) {
     // One notice: the latest problem is the one in effect.
-    auto* notice = qobject_cast<QLabel*>(menuBar()->cornerWidget(Qt::TopRightCorner));
-    if (problem.isEmpty()) {
-        if (notice) notice->hide();
-        return;
-    }
+    auto* notice = qobject_cast<TypingNotice*>(menuBar()->cornerWidget(Qt::TopRightCorner));
     if (!notice) {
-        notice = new QLabel(menuBar());
-        notice->setObjectName(QStringLiteral("typingProblem"));
-        notice->setContentsMargins(4, 0, 4, 0);
+        if (problem.isEmpty()) return;
+        notice = new TypingNotice(menuBar());
         menuBar()->setCornerWidget(notice, Qt::TopRightCorner);
     }
-    notice->setText(QStringLiteral("\u26a0 ") + problem);
-    notice->setToolTip(problem);
-    notice->setAccessibleName(problem);
-    notice->show();
+    notice->setProblem(problem);
 }
 
 void KeyboardWindow::exitProgram() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPushButton>
@@ -184,8 +185,38 @@ TEST(HelpAndInformation, TheTypingRouteAndItsProblemAreShown) {
     const auto* notice = qobject_cast<QLabel*>(form.menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().endsWith("offers no virtual keyboard: keys reach only X11 programs"));
+    EXPECT_EQ(notice->text(), "\u26a0 keys reach only X11 programs: this Wayland compositor offers no virtual keyboard");
     EXPECT_EQ(form.menuBar()->findChildren<QLabel*>(QStringLiteral("typingProblem")).size(), 1);
+
+    // A reason longer than the bar leaves every menu in place: the notice is cut short, whole in its tooltip.
+    const QString longest = "GNOME takes keys from other programs only through the remote desktop portal, which is "
+                            "not running (xdg-desktop-portal-gnome): keys reach only X11 programs";
+    form.showTypingProblem(longest);
+    QApplication::processEvents();
+    EXPECT_EQ(notice->accessibleName(), longest);
+    EXPECT_EQ(notice->toolTip(), longest);
+    for (QAction* menu : form.menuBar()->actions()) {
+        const QRect place = form.menuBar()->actionGeometry(menu);
+        EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString();
+        EXPECT_LE(place.right(), notice->geometry().left()) << menu->text().toStdString();
+    }
+    EXPECT_LE(notice->geometry().right(), form.menuBar()->width());
+    // The same when the reason is known before the window first shows, as at start.
+    KeyboardWindow fresh(services);
+    fresh.showTypingProblem(longest);
+    fresh.load();
+    QApplication::processEvents();
+    const auto* first = qobject_cast<QLabel*>(fresh.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(first, nullptr);
+    for (QAction* menu : fresh.menuBar()->actions()) {
+        const QRect place = fresh.menuBar()->actionGeometry(menu);
+        EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString();
+        EXPECT_LE(place.right(), first->geometry().left()) << menu->text().toStdString();
+    }
+    EXPECT_GE(first->geometry().left(), 0);
+    // Over: an empty text takes the notice away.
+    form.showTypingProblem({});
+    EXPECT_FALSE(notice->isVisible());
 }
 
 }  // namespace
