@@ -36,8 +36,9 @@ PreferenceRows preferenceRows(KeyboardWindow& window) {
                   "keys."),
         choiceRow(Page::Typing, window.senderChoice().menu(),
                   "How keys reach programs, from the next start. Automatic uses the Wayland compositor's virtual "
-                  "keyboard where it has one (sway and other wlroots desktops), else X11's XTest, which under "
-                  "Wayland reaches X11 programs only. File → Information says which is in use."),
+                  "keyboard where it has one (sway and other wlroots desktops), KDE's fake input or the remote "
+                  "desktop portal on GNOME and KDE (which asks your permission once), else X11's XTest, which "
+                  "under Wayland reaches X11 programs only. File → Information says which is in use."),
 
         toggleRow(Page::WordSuggestions, words.menuItem(),
                   "A strip above the keys offers the words you are likely typing, and corrections of a mistyped "

@@ -54,6 +54,8 @@ constexpr WindowColours kHighContrastWindow{
     .highlight = {255, 212, 0},
     .highlightedText = {0, 0, 0},
     .disabledText = {150, 150, 150},
+    .boundary = {255, 255, 255},
+    .focus = {255, 212, 0},
 };
 
 constexpr WindowColours kDarkWindow{
@@ -63,9 +65,12 @@ constexpr WindowColours kDarkWindow{
     .text = {232, 232, 232},
     .button = {52, 52, 54},
     .buttonText = {232, 232, 232},
-    .highlight = {61, 111, 208},
+    // Deep enough for white text at 7:1.
+    .highlight = {30, 70, 150},
     .highlightedText = {255, 255, 255},
     .disabledText = {128, 128, 128},
+    .boundary = {150, 150, 155},
+    .focus = {120, 170, 255},
 };
 
 std::string_view trimmed(std::string_view text) {

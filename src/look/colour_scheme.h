@@ -32,6 +32,8 @@ struct WindowColours {
     Rgb highlight;   // the selected menu row
     Rgb highlightedText;
     Rgb disabledText;
+    Rgb boundary;    // every control's edge and state marks' outline: 3:1 at least against what surrounds it
+    Rgb focus;       // the focus frame, told apart from the edge
 };
 
 const KeyColours& keyColoursOf(ColourScheme scheme);

@@ -11,6 +11,7 @@
 #include "keyboard/key_pad.h"
 #include "keyboard/key_painter.h"
 #include "settings/settings_store.h"
+#include "widgets/program_style.h"
 
 namespace quorvane {
 namespace {
@@ -46,12 +47,28 @@ QPalette paletteOf(const WindowColours& colours) {
         {QPalette::PlaceholderText, colours.disabledText},
     };
     for (const auto& [role, colour] : roles) palette.setColor(role, toQColor(colour));
+    // Frames drawn from the bevel roles (the panels' sunken frames) take the edge colour.
+    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+                                           QPalette::Shadow})
+        palette.setColor(role, toQColor(colours.boundary));
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, toQColor(colours.disabledText));
     return palette;
 }
 
 }  // namespace
+
+void applyColourScheme(ColourScheme scheme, const QPalette& desktopPalette) {
+    const std::optional<WindowColours> window = windowColoursOf(scheme);
+    // The edges first: setting the palette repaints every window.
+    if (auto* style = qobject_cast<ProgramStyle*>(QApplication::style())) {
+        style->setOutlines(window ? std::optional(ControlOutlines{toQColor(window->boundary), toQColor(window->focus)})
+                                  : std::nullopt);
+    }
+    // The palette is the application's, so menus, panels, the suggestion strip,
+    // the Preferences window, message boxes and the Help window all follow the keys.
+    QApplication::setPalette(window ? paletteOf(*window) : desktopPalette);
+}
 
 LookOptions::LookOptions(KeyPad& keys, SettingsStore* settings, QObject* parent)
     : QObject(parent), keys_(keys), settings_(settings), desktopPalette_(QApplication::palette()) {}
@@ -105,10 +122,7 @@ void LookOptions::setLegendPercent(int percent) {
 }
 
 void LookOptions::apply() {
-    const std::optional<WindowColours> window = windowColoursOf(scheme_);
-    // The palette is the application's, so menus, panels, the suggestion strip
-    // and the Help window all follow the keys.
-    QApplication::setPalette(window ? paletteOf(*window) : desktopPalette_);
+    applyColourScheme(scheme_, desktopPalette_);
     keys_.setLook(keyColoursOf(scheme_), legendPercent_);
     syncMenuItems();
 }

@@ -18,6 +18,10 @@ namespace quorvane {
 class KeyPad;
 class SettingsStore;
 
+// Draws every window of the program in `scheme`: the application's palette
+// and the style's edges and focus frames; System puts `desktopPalette` back.
+void applyColourScheme(ColourScheme scheme, const QPalette& desktopPalette);
+
 class LookOptions : public QObject {
     Q_OBJECT
 public:

@@ -12,8 +12,11 @@
 namespace quorvane {
 namespace {
 
-// Every menu of choices has at most six, short: one row keeps the page low.
-constexpr int kChoicesPerRow = 6;
+// Short choices (at most six to a menu) share one row, which keeps the page
+// low; long ones go three to a row, which keeps the window narrow.
+constexpr int kShortChoicesPerRow = 6;
+constexpr int kLongChoicesPerRow = 3;
+constexpr qsizetype kLongCaption = 16;
 
 void mirrorState(QAction* item, QAbstractButton* control) {
     const auto sync = [item, control] {
@@ -51,6 +54,9 @@ QWidget* makeToggleControl(QAction* item, QWidget* parent) {
 QWidget* makeChoiceControl(QMenu* menu, QWidget* parent) {
     auto* group = new QGroupBox(plainCaption(menu->title()), parent);
     auto* grid = new QGridLayout(group);
+    int perRow = kShortChoicesPerRow;
+    for (const QAction* item : menu->actions())
+        if (plainCaption(item->text()).size() > kLongCaption) perRow = kLongChoicesPerRow;
     int index = 0;
     for (QAction* item : menu->actions()) {
         if (item->isSeparator()) continue;
@@ -64,7 +70,7 @@ QWidget* makeChoiceControl(QMenu* menu, QWidget* parent) {
             choice->setChecked(item->isChecked());
         });
         mirrorState(item, choice);
-        grid->addWidget(choice, index / kChoicesPerRow, index % kChoicesPerRow);
+        grid->addWidget(choice, index / perRow, index % perRow);
         ++index;
     }
     const auto syncEnabled = [menu, group] { group->setEnabled(menu->menuAction()->isEnabled()); };

@@ -53,6 +53,23 @@ TEST(ColourScheme, HighContrastKeepsItsPromisesInEveryState) {
     EXPECT_GE(contrastRatio(window.highlightedText, window.highlight), 7.0);
 }
 
+// The window's colours in both schemes: every text on its background at
+// 7:1, every edge and focus frame at 3:1 on every background it is drawn on.
+TEST(ColourScheme, TheWindowAroundTheKeysKeepsTheSamePromises) {
+    for (const ColourScheme scheme : {ColourScheme::HighContrast, ColourScheme::Dark}) {
+        const WindowColours c = *windowColoursOf(scheme);
+        const int label = static_cast<int>(scheme);
+        EXPECT_GE(contrastRatio(c.windowText, c.window), 7.0) << label;
+        EXPECT_GE(contrastRatio(c.text, c.base), 7.0) << label;
+        EXPECT_GE(contrastRatio(c.buttonText, c.button), 7.0) << label;
+        EXPECT_GE(contrastRatio(c.highlightedText, c.highlight), 7.0) << label;
+        for (const Rgb background : {c.window, c.base, c.button}) {
+            EXPECT_GE(contrastRatio(c.boundary, background), 3.0) << label;
+            EXPECT_GE(contrastRatio(c.focus, background), 3.0) << label;
+        }
+    }
+}
+
 TEST(ColourScheme, DarkIsLightOnDarkAndSystemLooksAsItAlwaysDid) {
     const KeyColours& dark = keyColoursOf(ColourScheme::Dark);
     EXPECT_LT(relativeLuminance(windowColoursOf(ColourScheme::Dark)->window), 0.05);
