@@ -193,23 +193,23 @@ TEST_P(ControlContrast, EveryControlsTextEdgeAndMarkStandOut) {
         box->addItems({"F1", "Enter"});
         return box;
     };
+    const auto checkBox = [&](bool checked) {
+        return measureIndicator<QCheckBox>("Always on Top", QStyle::SE_CheckBoxIndicator,
+                                           QStyle::SE_CheckBoxContents, around, checked);
+    };
+    const auto radioButton = [&](bool checked) {
+        return measureIndicator<QRadioButton>("Moveable", QStyle::SE_RadioButtonIndicator,
+                                              QStyle::SE_RadioButtonContents, around, checked);
+    };
     const struct {
         const char* control;
         std::function<Measures()> measure;
         bool hasMark;
     } cases[] = {
-        {"check box, unchecked",
-         [&] { return measureIndicator<QCheckBox>("Always on Top", QStyle::SE_CheckBoxIndicator,
-                                                  QStyle::SE_CheckBoxContents, around, false); }, false},
-        {"check box, checked",
-         [&] { return measureIndicator<QCheckBox>("Always on Top", QStyle::SE_CheckBoxIndicator,
-                                                  QStyle::SE_CheckBoxContents, around, true); }, true},
-        {"radio button, unchosen",
-         [&] { return measureIndicator<QRadioButton>("Moveable", QStyle::SE_RadioButtonIndicator,
-                                                     QStyle::SE_RadioButtonContents, around, false); }, false},
-        {"radio button, chosen",
-         [&] { return measureIndicator<QRadioButton>("Locked", QStyle::SE_RadioButtonIndicator,
-                                                     QStyle::SE_RadioButtonContents, around, true); }, true},
+        {"check box, unchecked", [&] { return checkBox(false); }, false},
+        {"check box, checked", [&] { return checkBox(true); }, true},
+        {"radio button, unchosen", [&] { return radioButton(false); }, false},
+        {"radio button, chosen", [&] { return radioButton(true); }, true},
         {"edit box", [&] { return measureBoxed(new QLineEdit("375"), around); }, false},
         {"drop-down list", [&] { return measureBoxed(combo(), around); }, false},
         {"push button", [&] { return measureBoxed(new QPushButton("Set Defaults"), around); }, false},
