@@ -53,11 +53,10 @@ cc -std=c11 -O2 -Wall -Wextra -o "$WORK/xprobe" "$BENCH_DIR/tools/xprobe.c" -lX1
 # A private desktop: display, session bus, window manager, and a home of its own so that no
 # subject reads or changes the user's settings.
 session="$(mktemp -d /tmp/quorvane-bench.XXXXXX)"
-started_pids=()
+# shellcheck source=../scripts/private_session.sh
+source "$BENCH_DIR/../scripts/private_session.sh"
 cleanup() {
-    local pid
-    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    private_session_stop
     rm -rf "$session"
 }
 trap cleanup EXIT
@@ -71,17 +70,7 @@ wait_for_file() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$session/display" 2>>"$LOG" &
-started_pids+=($!)
-wait_for_file "$session/display"
-export DISPLAY=":$(head -n1 "$session/display")"
-
-export HOME="$session/home" XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
-export XDG_CACHE_HOME="$session/cache" XDG_RUNTIME_DIR="$session/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quorvane" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Skips the run-at-log-on question, so Quorvane shows its keyboard at once.
-printf '[quorvane/startupq]\nqstrup=1\n' >"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
+private_session_start "$session" "$LOG"
 # The same with word suggestions on, for the run of Quorvane with them beside the one without.
 suggestions_config="$session/config-suggestions"
 mkdir -p "$suggestions_config/Quorvane"
@@ -90,18 +79,11 @@ printf '[quorvane/startupq]\nqstrup=1\n[quorvane/options]\nwordsuggestions=1\n' 
 
 # onboard does not start without a session bus; everyone gets the same one, as on a desktop.
 dbus-daemon --session --nofork --print-address=3 3>"$session/bus" 2>>"$LOG" &
-started_pids+=($!)
+PRIVATE_SESSION_PIDS+=($!)
 wait_for_file "$session/bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$session/bus")"
 
-openbox --sm-disable >>"$LOG" 2>&1 &
-started_pids+=($!)
-tries=100
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { echo "openbox did not start" >&2; exit 1; }
-    sleep 0.1
-done
+private_session_window_manager "$LOG"
 
 python3 "$BENCH_DIR/bench.py" --xprobe "$WORK/xprobe" --quorvane "$quorvane" --bare-qt "$WORK/bare_qt/bare_qt" \
     --results "$BENCH_DIR/results" --readme-section "$BENCH_DIR/README-section.md" \

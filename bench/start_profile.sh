@@ -8,6 +8,8 @@
 #
 # e.g. bench/start_profile.sh out.txt "now=build/src/quorvane" "bare text=bench/build/bare_qt/bare_qt --text"
 set -euo pipefail
+# shellcheck source=../scripts/private_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_session.sh"
 
 output=$1
 shift
@@ -31,20 +33,9 @@ parts=(
 run_one() {
     local label=$1 command=$2 dump=$3 session
     session=$(mktemp -d "$work/session.XXXXXX")
-    local pids=()
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$session/display" 2>/dev/null &
-    pids+=($!)
-    until [ -s "$session/display" ]; do sleep 0.05; done
     (
-        export DISPLAY=":$(head -n1 "$session/display")"
-        export HOME="$session/home" XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
-        export XDG_RUNTIME_DIR="$session/runtime"
-        mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quorvane" "$XDG_DATA_HOME"
-        mkdir -m 700 "$XDG_RUNTIME_DIR"
-        printf '[quorvane/startupq]\nqstrup=1\n' >"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
-        openbox --sm-disable >/dev/null 2>&1 &
-        wm=$!
-        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.05; done
+        private_session_start "$session"
+        private_session_window_manager
         # shellcheck disable=SC2086
         valgrind --tool=callgrind --callgrind-out-file="$dump" $command >/dev/null 2>"$session/valgrind.log" &
         subject=$!
@@ -55,10 +46,8 @@ run_one() {
         sleep 1
         kill "$subject"
         wait "$subject" 2>/dev/null || true
-        kill "$wm"
-        wait "$wm" 2>/dev/null || true
+        private_session_stop
     )
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
     echo "$label"
 }
 

@@ -13,32 +13,21 @@ set -euo pipefail
 program=$1 zoom=$2 output=$3
 shift 3
 
+# shellcheck source=private_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 session=$(mktemp -d /tmp/quorvane-shot.XXXXXX)
-pids=()
 cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    private_session_stop
     rm -rf "$session"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$session/display" 2>/dev/null &
-pids+=($!)
-until [ -s "$session/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -n1 "$session/display")"
-export HOME="$session/home" XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
-export XDG_RUNTIME_DIR="$session/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quorvane" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_session_start "$session"
 {
-    printf '[quorvane/startupq]\nqstrup=1\n[quorvane/options]\nzoom=%s\n' "$zoom"
+    printf '[quorvane/options]\nzoom=%s\n' "$zoom"
     for option in "$@"; do printf '%s\n' "$option"; done
-} >"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.05; done
+} >>"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
+private_session_window_manager
 
 if [ -n "${SCREENSHOT_LAYOUT:-}" ]; then
     # shellcheck disable=SC2086
@@ -46,7 +35,7 @@ if [ -n "${SCREENSHOT_LAYOUT:-}" ]; then
 fi
 
 "$program" >/dev/null 2>&1 &
-pids+=($!)
+PRIVATE_SESSION_PIDS+=($!)
 window=""
 for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --name '^Quorvane' 2>/dev/null | head -n1 || true)

@@ -12,7 +12,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins li
                 libxcb-xkb-dev libxcb-xinput-dev libxcb-xtest0-dev libxkbcommon-dev libatspi2.0-dev libwayland-dev libxkbcommon-x11-dev)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick locales lintian man-db
                x11-xkb-utils at-spi2-core dbus python3-gi gir1.2-gtk-3.0 sway xwayland foot grim mutter
-               kwin-wayland libkf5service-bin)
+               kwin-wayland libkf5service-bin clang-format)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
