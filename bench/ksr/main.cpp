@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
     std::printf("smart punctuation: %s (clause marks that took a pick's space: %lld)\n",
                 typing.smartPunctuation ? "on" : "off", static_cast<long long>(count.clauseMarksAfterPicks));
     if (typing.slipRate > 0) {
-        std::printf("mis-clicks: a letter hits a neighbouring key at rate %.3f (seed %u): %lld slips; noticed at\n"
-                    "  the word's end, Backspace to the first slip and type the rest again, unless a pick fixes it\n",
-                    typing.slipRate, typing.slipSeed, static_cast<long long>(count.slips));
+        std::printf(
+            "mis-clicks: a letter hits a neighbouring key at rate %.3f (seed %u): %lld slips; noticed at\n"
+            "  the word's end, Backspace to the first slip and type the rest again, unless a pick fixes it\n",
+            typing.slipRate, typing.slipSeed, static_cast<long long>(count.slips));
         std::printf("corrections picked: %lld\n", static_cast<long long>(count.correctionPicks));
     }
     std::printf("clicks without suggestions: %lld\n", static_cast<long long>(count.withoutSuggestions));

@@ -23,9 +23,8 @@
 
 namespace quorvane {
 
-AccessController::AccessController(KeyPad& keys, QAbstractButton* lockedOption, QWidget* window,
-                                   QWidget* clientArea, SettingsStore* settings,
-                                   std::function<void(int zoomPercent)> applyZoom)
+AccessController::AccessController(KeyPad& keys, QAbstractButton* lockedOption, QWidget* window, QWidget* clientArea,
+                                   SettingsStore* settings, std::function<void(int zoomPercent)> applyZoom)
     : QObject(window),
       keys_(&keys),
       lockedOption_(lockedOption),
@@ -54,7 +53,8 @@ void AccessController::buildTiming(TimeSource& time, AutoRepeatSource& rates) {
     hover_ = std::make_unique<HoverDwell>(
         time, HoverDwell::Callbacks{[this](HoverDwell::Target target) {
                                         // The same path as a click with the mouse.
-                                        if (QAbstractButton* other = hoverButton(target)) other->click();
+                                        if (QAbstractButton* other = hoverButton(target))
+                                            other->click();
                                         else if (KeyButton* button = keys_ ? keys_->button(target) : nullptr)
                                             button->click();
                                     },
@@ -71,9 +71,8 @@ void AccessController::buildTiming(TimeSource& time, AutoRepeatSource& rates) {
     hover_->setDelay(delay);
     hover_->setEnabled(hoverToType_);
     hover_->setLocked(lockedOption_->isChecked());
-    repeat_ = std::make_unique<KeyRepeat>(time, rates, [this](KeyIndex key) {
-        return keys_ == nullptr || keys_->sendRepeat(key);
-    });
+    repeat_ = std::make_unique<KeyRepeat>(time, rates,
+                                          [this](KeyIndex key) { return keys_ == nullptr || keys_->sendRepeat(key); });
     repeat_->setEnabled(repeating);
 }
 
@@ -118,8 +117,7 @@ void AccessController::syncMenuItems() {
     hoverToTypeItem_->setChecked(hoverToType_);
     repeatKeysItem_->setChecked(repeat_->isEnabled());
     // A stored delay that is no menu choice (1200, say) leaves every choice unticked.
-    for (QAction* item : hoverDelayGroup_->actions())
-        item->setChecked(item->data().toInt() == hover_->delay().count());
+    for (QAction* item : hoverDelayGroup_->actions()) item->setChecked(item->data().toInt() == hover_->delay().count());
     for (QAction* item : zoomGroup_->actions()) item->setChecked(item->data().toInt() == zoom_);
 }
 

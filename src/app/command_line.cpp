@@ -19,9 +19,10 @@ constexpr auto kDescription =
 
 // Options QApplication reads and removes itself; a session manager restarts
 // programs with "-session", so they must not be refused here. Hidden from the help.
-constexpr std::array kQtValueOptions{"display", "platform", "platformpluginpath", "platformtheme", "plugin",
-                                     "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon",
-                                     "icon", "style", "stylesheet", "session", "name"};
+constexpr std::array kQtValueOptions{
+    "display",      "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title",    "qwindowicon",        "icon",          "style",  "stylesheet",      "session",
+    "name"};
 constexpr std::array kQtFlagOptions{"reverse", "sync", "widgetcount", "nograb", "dograb"};
 
 // Without an application object Qt cannot know the program's name.
@@ -86,8 +87,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.sender = senderRequestFromText(value.toStdString());
         if (!result.sender) {
             result.action = CommandLine::Action::Refuse;
-            result.text = QStringLiteral("Unknown sender '%1': use auto, x11, wayland, portal, gnome or kde.\n").arg(value) +
-                          usageOf(helpTextOf(parser, arguments));
+            result.text =
+                QStringLiteral("Unknown sender '%1': use auto, x11, wayland, portal, gnome or kde.\n").arg(value) +
+                usageOf(helpTextOf(parser, arguments));
             return result;
         }
     }
@@ -96,8 +98,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.text = helpTextOf(parser, arguments);
     } else if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
-        result.text = QString::fromUtf8(product::kName.data(), static_cast<qsizetype>(product::kName.size())) +
-                      QLatin1Char('\n');
+        result.text =
+            QString::fromUtf8(product::kName.data(), static_cast<qsizetype>(product::kName.size())) + QLatin1Char('\n');
     }
     if (parser.isSet(QStringLiteral("display"))) result.display = parser.value(QStringLiteral("display"));
     return result;

@@ -206,8 +206,8 @@ void KeyboardWindow::buildParts() {
                  &commandsPanel_->frame()};
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (PlacedWidget* key = keyPad_->control(index)) drags_->addMovable(key);
-    for (PlacedWidget* movable : {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel,
-                                 elements_.layoutPanel})
+    for (PlacedWidget* movable :
+         {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel, elements_.layoutPanel})
         drags_->addMovable(movable);
 
     connect(commandsPanel_, &CommandsPanel::minimizeRequested, this, &KeyboardWindow::minimize);
@@ -245,10 +245,10 @@ void KeyboardWindow::buildParts() {
     look_->makeMenuItems(optionsMenu_);
     look_->load();
     // Shown for text fields, off them, and word suggestions kept out of password fields.
-    textFieldFollower_ = new TextFieldFollower(this, {[this] { restoreWithoutFocus(); },
-                                                [this] { minimize(); },
-                                                [this] { return !(dock_ && dock_->isDocked()); }},
-                                               services_.focusWatcher, services_.settings, this);
+    textFieldFollower_ = new TextFieldFollower(
+        this,
+        {[this] { restoreWithoutFocus(); }, [this] { minimize(); }, [this] { return !(dock_ && dock_->isDocked()); }},
+        services_.focusWatcher, services_.settings, this);
     textFieldFollower_->makeMenuItem(optionsMenu_);
     textFieldFollower_->load();
     connect(textFieldFollower_, &TextFieldFollower::privateFieldChanged, wordSuggestions_,
@@ -321,7 +321,7 @@ void KeyboardWindow::buildMenus() {
     connect(exitMenuItem_, &QAction::triggered, this, [this] { exitProgram(); });
     connect(setDefaultsMenuItem_, &QAction::triggered, this, [this] { layoutPanel_->onSetDefaultsClicked(); });
     // The item's own mark decides, so Qt's automatic toggling is undone first.
-    const std::pair<QAction*, PlacedWidget* LayoutElements::*> panelItems[] = {
+    const std::pair<QAction*, PlacedWidget * LayoutElements::*> panelItems[] = {
         {showInfoMenuItem_, &LayoutElements::commandsPanel},
         {showConfigurationMenuItem_, &LayoutElements::sizingPanel},
         {showMoveableMenuItem_, &LayoutElements::layoutPanel},
@@ -399,8 +399,10 @@ void KeyboardWindow::minimize() {
     // but for a window that places itself no window manager can minimise it
     // either: it hides, and a second start shows it again.
     if (!services_.notificationIcon || !services_.notificationIcon->available()) {
-        if (services_.placesItself) hide();
-        else showMinimized();
+        if (services_.placesItself)
+            hide();
+        else
+            showMinimized();
         return;
     }
     hide();

@@ -143,7 +143,8 @@ bool sendBytes(int fd, const QByteArray& data) {
     qsizetype sent = 0;
     while (sent < data.size()) {
         // MSG_NOSIGNAL: a peer that has gone must not end this program with SIGPIPE.
-        const ssize_t done = send(fd, data.constData() + sent, static_cast<std::size_t>(data.size() - sent), MSG_NOSIGNAL);
+        const ssize_t done =
+            send(fd, data.constData() + sent, static_cast<std::size_t>(data.size() - sent), MSG_NOSIGNAL);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         sent += done;

@@ -35,19 +35,19 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = parseCommandLine(arguments);
     switch (commandLine.action) {
-        case CommandLine::Action::ShowHelp: print(stdout, commandLine.text); return 0;
-        case CommandLine::Action::ShowVersion: {
-            // The route a start here would take, the stored choice aside; the
-            // session bus is asked through Qt, which wants an application object.
-            QCoreApplication core(argc, argv);
-            const auto route = probeTypingRoute(commandLine.sender.value_or(SenderRequest::Automatic));
-            print(stdout, commandLine.text + QStringLiteral("Keys go out through: %1\n")
-                                                .arg(route ? toQString(descriptionOf(*route))
-                                                           : QStringLiteral("nothing (no X11 or Wayland display)")));
-            return 0;
-        }
-        case CommandLine::Action::Refuse: print(stderr, commandLine.text); return kUsageExitStatus;
-        case CommandLine::Action::Run: break;
+    case CommandLine::Action::ShowHelp: print(stdout, commandLine.text); return 0;
+    case CommandLine::Action::ShowVersion: {
+        // The route a start here would take, the stored choice aside; the
+        // session bus is asked through Qt, which wants an application object.
+        QCoreApplication core(argc, argv);
+        const auto route = probeTypingRoute(commandLine.sender.value_or(SenderRequest::Automatic));
+        print(stdout, commandLine.text + QStringLiteral("Keys go out through: %1\n")
+                                             .arg(route ? toQString(descriptionOf(*route))
+                                                        : QStringLiteral("nothing (no X11 or Wayland display)")));
+        return 0;
+    }
+    case CommandLine::Action::Refuse: print(stderr, commandLine.text); return kUsageExitStatus;
+    case CommandLine::Action::Run: break;
     }
     const QString display = displayToTry(commandLine.display);
     if (const QString problem = displayProblem(display); !problem.isEmpty()) {
@@ -71,8 +71,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance(defaultInstanceSocketPath(display));
-    const SingleInstance::Claim claim = instance.socketPath().isEmpty() ? SingleInstance::Claim::Unavailable
-                                                                        : instance.claim();
+    const SingleInstance::Claim claim =
+        instance.socketPath().isEmpty() ? SingleInstance::Claim::Unavailable : instance.claim();
     if (claim == SingleInstance::Claim::HandedOver) return 0;
     if (claim == SingleInstance::Claim::NoAnswer) {
         print(stderr, QStringLiteral("quorvane: %1.\n").arg(instance.problem()));
@@ -100,8 +100,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<Activation> activation = makeX11Activation();
     const std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem();
     const std::unique_ptr<Desktop> desktop = makeDesktop();
-    const std::unique_ptr<NotificationIcon> icon = makeSystemTrayIcon(
-        programIcon(), toQString(product::kTrayTooltip));
+    const std::unique_ptr<NotificationIcon> icon = makeSystemTrayIcon(programIcon(), toQString(product::kTrayTooltip));
 
     // Outlives the keyboard window, which listens to it.
     AccessibilityFocusWatcher focusWatcher;
@@ -117,8 +116,10 @@ int main(int argc, char* argv[]) {
         QWidget* question = keyboard.questionWindow();
         QWidget* front = question && question->isVisible() ? question : &keyboard;
         if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
-        if (front == &keyboard) keyboard.onNotificationIconPressed(false);
-        else front->raise();
+        if (front == &keyboard)
+            keyboard.onNotificationIconPressed(false);
+        else
+            front->raise();
     });
     keyboard.load();
     focusWatcher.start();

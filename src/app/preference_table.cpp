@@ -16,7 +16,8 @@ namespace quorvane {
 namespace {
 
 SwitchKeyBinding switchKeyBinding(ScanController& scan, SwitchRole role, const char* caption, const char* button) {
-    return {QString::fromUtf8(caption), QString::fromUtf8(button), [&scan, role] { return toQString(scan.switchKey(role)); },
+    return {QString::fromUtf8(caption), QString::fromUtf8(button),
+            [&scan, role] { return toQString(scan.switchKey(role)); },
             [&scan, role](const QString& name) { return toQString(scan.chooseSwitchKey(role, name.toStdString())); }};
 }
 
@@ -53,12 +54,14 @@ PreferenceRows preferenceRows(KeyboardWindow& window) {
 
         toggleRow(Page::HoverAndScanning, access.hoverToTypeMenuItem(),
                   "Resting the pointer on a key types it, without a click; it fills as the time runs."),
-        choiceRow(Page::HoverAndScanning, access.hoverDelayMenu(), "How long the pointer rests on a key before it types."),
+        choiceRow(Page::HoverAndScanning, access.hoverDelayMenu(),
+                  "How long the pointer rests on a key before it types."),
         choiceRow(Page::HoverAndScanning, scan.scanningMenu(),
                   "Rows and keys light up in turn and a switch chooses. Automatic moves on by itself and needs "
                   "one switch; Step moves on with a second switch."),
         choiceRow(Page::HoverAndScanning, scan.speedMenu(), "How long a row or key stays lit in automatic scanning."),
-        switchKeyRow(Page::HoverAndScanning, switchKeyBinding(scan, SwitchRole::Select, "Select switch", "Set Select &Key…"),
+        switchKeyRow(Page::HoverAndScanning,
+                     switchKeyBinding(scan, SwitchRole::Select, "Select switch", "Set Select &Key…"),
                      "The key that chooses what is lit. Switch interfaces often send Space, Enter or a number. "
                      "While scanning is on, this key reaches only the keyboard."),
         switchKeyRow(Page::HoverAndScanning, switchKeyBinding(scan, SwitchRole::Next, "Next switch", "Set Ne&xt Key…"),

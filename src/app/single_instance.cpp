@@ -29,8 +29,8 @@ bool isDigits(QStringView text) {
 }
 
 bool isSafeInFileName(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-           c == u'_' || c == u'-';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' ||
+           c == u'-';
 }
 
 // Every character that is not safe in a file name becomes one '_'.
@@ -171,10 +171,10 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds timeout) {
 SingleInstance::Claim SingleInstance::handOver(std::chrono::milliseconds timeout) {
     const LocalConnection connection = connectLocal(path_, timeout);
     switch (connection.outcome) {
-        // Nothing there, or a socket file left by a copy that crashed: ours to take.
-        case LocalConnection::Outcome::NobodyListens: return Claim::First;
-        case LocalConnection::Outcome::Failed: problem_ = connection.problem; return Claim::Unavailable;
-        case LocalConnection::Outcome::Connected: break;
+    // Nothing there, or a socket file left by a copy that crashed: ours to take.
+    case LocalConnection::Outcome::NobodyListens: return Claim::First;
+    case LocalConnection::Outcome::Failed: problem_ = connection.problem; return Claim::Unavailable;
+    case LocalConnection::Outcome::Connected: break;
     }
     sendBytes(connection.socket.get(), kShowRequest);
     if (readFirstLine(connection.socket.get(), timeout) == kShownAnswer) return Claim::HandedOver;

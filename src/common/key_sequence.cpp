@@ -15,21 +15,36 @@ struct NamedKeyEntry {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKeyEntry{"BACKSPACE", NamedKey::Backspace},   NamedKeyEntry{"TAB", NamedKey::Tab},
-    NamedKeyEntry{"CAPSLOCK", NamedKey::CapsLock},     NamedKeyEntry{"ENTER", NamedKey::Enter},
-    NamedKeyEntry{"DOWN", NamedKey::Down},             NamedKeyEntry{"LEFT", NamedKey::Left},
-    NamedKeyEntry{"RIGHT", NamedKey::Right},           NamedKeyEntry{"UP", NamedKey::Up},
-    NamedKeyEntry{"DEL", NamedKey::Delete},            NamedKeyEntry{"END", NamedKey::End},
-    NamedKeyEntry{"PGDN", NamedKey::PageDown},         NamedKeyEntry{"INSERT", NamedKey::Insert},
-    NamedKeyEntry{"HOME", NamedKey::Home},             NamedKeyEntry{"PGUP", NamedKey::PageUp},
-    NamedKeyEntry{"ESC", NamedKey::Escape},            NamedKeyEntry{"F1", NamedKey::F1},
-    NamedKeyEntry{"F2", NamedKey::F2},                 NamedKeyEntry{"F3", NamedKey::F3},
-    NamedKeyEntry{"F4", NamedKey::F4},                 NamedKeyEntry{"F5", NamedKey::F5},
-    NamedKeyEntry{"F6", NamedKey::F6},                 NamedKeyEntry{"F7", NamedKey::F7},
-    NamedKeyEntry{"F8", NamedKey::F8},                 NamedKeyEntry{"F9", NamedKey::F9},
-    NamedKeyEntry{"F10", NamedKey::F10},               NamedKeyEntry{"F11", NamedKey::F11},
-    NamedKeyEntry{"F12", NamedKey::F12},               NamedKeyEntry{"SCROLLLOCK", NamedKey::ScrollLock},
-    NamedKeyEntry{"BREAK", NamedKey::Break},           NamedKeyEntry{"NUMLOCK", NamedKey::NumLock},
+    NamedKeyEntry{"BACKSPACE", NamedKey::Backspace},
+    NamedKeyEntry{"TAB", NamedKey::Tab},
+    NamedKeyEntry{"CAPSLOCK", NamedKey::CapsLock},
+    NamedKeyEntry{"ENTER", NamedKey::Enter},
+    NamedKeyEntry{"DOWN", NamedKey::Down},
+    NamedKeyEntry{"LEFT", NamedKey::Left},
+    NamedKeyEntry{"RIGHT", NamedKey::Right},
+    NamedKeyEntry{"UP", NamedKey::Up},
+    NamedKeyEntry{"DEL", NamedKey::Delete},
+    NamedKeyEntry{"END", NamedKey::End},
+    NamedKeyEntry{"PGDN", NamedKey::PageDown},
+    NamedKeyEntry{"INSERT", NamedKey::Insert},
+    NamedKeyEntry{"HOME", NamedKey::Home},
+    NamedKeyEntry{"PGUP", NamedKey::PageUp},
+    NamedKeyEntry{"ESC", NamedKey::Escape},
+    NamedKeyEntry{"F1", NamedKey::F1},
+    NamedKeyEntry{"F2", NamedKey::F2},
+    NamedKeyEntry{"F3", NamedKey::F3},
+    NamedKeyEntry{"F4", NamedKey::F4},
+    NamedKeyEntry{"F5", NamedKey::F5},
+    NamedKeyEntry{"F6", NamedKey::F6},
+    NamedKeyEntry{"F7", NamedKey::F7},
+    NamedKeyEntry{"F8", NamedKey::F8},
+    NamedKeyEntry{"F9", NamedKey::F9},
+    NamedKeyEntry{"F10", NamedKey::F10},
+    NamedKeyEntry{"F11", NamedKey::F11},
+    NamedKeyEntry{"F12", NamedKey::F12},
+    NamedKeyEntry{"SCROLLLOCK", NamedKey::ScrollLock},
+    NamedKeyEntry{"BREAK", NamedKey::Break},
+    NamedKeyEntry{"NUMLOCK", NamedKey::NumLock},
     NamedKeyEntry{"PRTSC", NamedKey::PrintScreen},
 };
 static_assert(kNamedKeys.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
@@ -47,7 +62,6 @@ constexpr std::array kPrefixes{
     PrefixModifier{'%', &KeyStroke::alt},
     PrefixModifier{'&', &KeyStroke::altGr},
 };
-
 
 // The one code point `text` consists of; nothing when it holds more, less,
 // broken UTF-8 or a control character (those have no key to type them).
@@ -155,8 +169,7 @@ void parseKeySequence(std::string_view text, std::vector<KeyStroke>& strokes) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
-        if (const auto prefix = std::ranges::find(kPrefixes, c, &PrefixModifier::symbol);
-            prefix != kPrefixes.end()) {
+        if (const auto prefix = std::ranges::find(kPrefixes, c, &PrefixModifier::symbol); prefix != kPrefixes.end()) {
             modifiers.*(prefix->flag) = true;
             ++pos;
             continue;

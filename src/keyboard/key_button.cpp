@@ -25,10 +25,7 @@ QFont smallKeyFont() {
 }
 
 KeyButton::KeyButton(const KeyInfo& key, QWidget* parent)
-    : QPushButton(parent),
-      index_(key.index),
-      caption_(toQString(key.caption)),
-      arrow_(key.arrow) {
+    : QPushButton(parent), index_(key.index), caption_(toQString(key.caption)), arrow_(key.arrow) {
     legends_ = legendsOfCaption(key.caption);
     tableLegends_ = legends_;
     // Keys never take the keyboard focus: it stays with the application typed into.

@@ -20,7 +20,6 @@ constexpr std::array<Prefix, 4> kPrefixes{{
     {&ModifierState::ctrlArmed, '^'},
 }};
 
-
 }  // namespace
 
 std::string buildOutput(ModifierState& state, KeyIndex index) { return buildOutput(state, keySequence(index)); }

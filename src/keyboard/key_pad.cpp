@@ -54,7 +54,8 @@ const PlacedWidget* KeyPad::control(int index) const {
 }
 
 KeyButton* KeyPad::button(int index) const {
-    if (isExtraKey(static_cast<KeyIndex>(index))) return extraButtons_[static_cast<std::size_t>(index - kFirstExtraKeyIndex)];
+    if (isExtraKey(static_cast<KeyIndex>(index)))
+        return extraButtons_[static_cast<std::size_t>(index - kFirstExtraKeyIndex)];
     return keyExists(index) ? buttons_[index] : nullptr;
 }
 

@@ -99,7 +99,6 @@ signals:
     // An extra key appeared or went: the keys-only outline must follow.
     void extraKeysChanged();
 
-
 private:
     void showModifierMarks();
     // The key's own sequence for a click with the modifiers in `state`: the

@@ -161,8 +161,7 @@ void KeyPainter::drawLegends(const QRect& bounds, const KeyFace& face) {
     const qreal leftWidth = twoColumns ? area.width() / 2 : area.width();
     const QRectF topLeft(area.left(), blockTop, leftWidth, line);
     const QRectF bottomLeft(area.left(), blockTop + line, leftWidth, line);
-    const QRectF rightColumn =
-        QRectF(area.left() + leftWidth, 0, area.width() - leftWidth - kCornerLegendMargin, 0);
+    const QRectF rightColumn = QRectF(area.left() + leftWidth, 0, area.width() - leftWidth - kCornerLegendMargin, 0);
 
     for (const Legend& legend : face.legends) {
         const QString text = toText(legend.text);

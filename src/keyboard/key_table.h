@@ -21,7 +21,7 @@ enum class Arrow { None, Down, Left, Right, Up };
 
 struct KeyInfo {
     KeyIndex index;
-    std::string_view caption;   // empty for the arrow keys, which show a picture
+    std::string_view caption;  // empty for the arrow keys, which show a picture
     KeyFont font;
     std::string_view sequence;  // empty for the six modifier keys
     Arrow arrow = Arrow::None;

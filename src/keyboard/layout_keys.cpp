@@ -16,29 +16,21 @@ constexpr KeySymbols us(char plain, char shifted) {
 }
 
 constexpr std::array kLayoutKeys{
-    LayoutKey{0, "AC01", us('a', 'A')},   LayoutKey{1, "AB05", us('b', 'B')},
-    LayoutKey{2, "AB03", us('c', 'C')},   LayoutKey{3, "AC03", us('d', 'D')},
-    LayoutKey{4, "AD03", us('e', 'E')},   LayoutKey{5, "AC04", us('f', 'F')},
-    LayoutKey{7, "AC06", us('h', 'H')},   LayoutKey{8, "AD08", us('i', 'I')},
-    LayoutKey{9, "AC07", us('j', 'J')},   LayoutKey{10, "AC08", us('k', 'K')},
-    LayoutKey{11, "AC09", us('l', 'L')},  LayoutKey{12, "AB07", us('m', 'M')},
-    LayoutKey{13, "AB06", us('n', 'N')},  LayoutKey{14, "AD09", us('o', 'O')},
-    LayoutKey{15, "AD10", us('p', 'P')},  LayoutKey{16, "AD01", us('q', 'Q')},
-    LayoutKey{17, "AD04", us('r', 'R')},  LayoutKey{18, "AC02", us('s', 'S')},
-    LayoutKey{19, "AD05", us('t', 'T')},  LayoutKey{20, "AD07", us('u', 'U')},
-    LayoutKey{21, "AB04", us('v', 'V')},  LayoutKey{22, "AD02", us('w', 'W')},
-    LayoutKey{23, "AB02", us('x', 'X')},  LayoutKey{24, "AD06", us('y', 'Y')},
-    LayoutKey{25, "AB01", us('z', 'Z')},  LayoutKey{27, "AE01", us('1', '!')},
-    LayoutKey{28, "AE02", us('2', '@')},  LayoutKey{29, "AE03", us('3', '#')},
-    LayoutKey{30, "AE04", us('4', '$')},  LayoutKey{31, "AE05", us('5', '%')},
-    LayoutKey{32, "AE06", us('6', '^')},  LayoutKey{33, "AE07", us('7', '&')},
-    LayoutKey{34, "AE08", us('8', '*')},  LayoutKey{35, "AE09", us('9', '(')},
-    LayoutKey{37, "AE10", us('0', ')')},  LayoutKey{38, "AE11", us('-', '_')},
-    LayoutKey{39, "AE12", us('=', '+')},  LayoutKey{41, "TLDE", us('`', '~')},
-    LayoutKey{52, "AB10", us('/', '?')},  LayoutKey{53, "AB09", us('.', '>')},
-    LayoutKey{54, "AB08", us(',', '<')},  LayoutKey{81, "AD11", us('[', '{')},
-    LayoutKey{82, "AD12", us(']', '}')},  LayoutKey{85, "BKSL", us('\\', '|')},
-    LayoutKey{112, "AC05", us('g', 'G')},
+    LayoutKey{0, "AC01", us('a', 'A')},  LayoutKey{1, "AB05", us('b', 'B')},   LayoutKey{2, "AB03", us('c', 'C')},
+    LayoutKey{3, "AC03", us('d', 'D')},  LayoutKey{4, "AD03", us('e', 'E')},   LayoutKey{5, "AC04", us('f', 'F')},
+    LayoutKey{7, "AC06", us('h', 'H')},  LayoutKey{8, "AD08", us('i', 'I')},   LayoutKey{9, "AC07", us('j', 'J')},
+    LayoutKey{10, "AC08", us('k', 'K')}, LayoutKey{11, "AC09", us('l', 'L')},  LayoutKey{12, "AB07", us('m', 'M')},
+    LayoutKey{13, "AB06", us('n', 'N')}, LayoutKey{14, "AD09", us('o', 'O')},  LayoutKey{15, "AD10", us('p', 'P')},
+    LayoutKey{16, "AD01", us('q', 'Q')}, LayoutKey{17, "AD04", us('r', 'R')},  LayoutKey{18, "AC02", us('s', 'S')},
+    LayoutKey{19, "AD05", us('t', 'T')}, LayoutKey{20, "AD07", us('u', 'U')},  LayoutKey{21, "AB04", us('v', 'V')},
+    LayoutKey{22, "AD02", us('w', 'W')}, LayoutKey{23, "AB02", us('x', 'X')},  LayoutKey{24, "AD06", us('y', 'Y')},
+    LayoutKey{25, "AB01", us('z', 'Z')}, LayoutKey{27, "AE01", us('1', '!')},  LayoutKey{28, "AE02", us('2', '@')},
+    LayoutKey{29, "AE03", us('3', '#')}, LayoutKey{30, "AE04", us('4', '$')},  LayoutKey{31, "AE05", us('5', '%')},
+    LayoutKey{32, "AE06", us('6', '^')}, LayoutKey{33, "AE07", us('7', '&')},  LayoutKey{34, "AE08", us('8', '*')},
+    LayoutKey{35, "AE09", us('9', '(')}, LayoutKey{37, "AE10", us('0', ')')},  LayoutKey{38, "AE11", us('-', '_')},
+    LayoutKey{39, "AE12", us('=', '+')}, LayoutKey{41, "TLDE", us('`', '~')},  LayoutKey{52, "AB10", us('/', '?')},
+    LayoutKey{53, "AB09", us('.', '>')}, LayoutKey{54, "AB08", us(',', '<')},  LayoutKey{81, "AD11", us('[', '{')},
+    LayoutKey{82, "AD12", us(']', '}')}, LayoutKey{85, "BKSL", us('\\', '|')}, LayoutKey{112, "AC05", us('g', 'G')},
 };
 static_assert(std::ranges::is_sorted(kLayoutKeys, {}, &LayoutKey::index));
 
@@ -57,16 +49,16 @@ struct DeadKeyAccent {
 };
 // Dead keys type nothing by themselves; their legend is the accent they add.
 constexpr std::array kDeadKeyAccents{
-    DeadKeyAccent{XKB_KEY_dead_grave, "`"},       DeadKeyAccent{XKB_KEY_dead_acute, "´"},
-    DeadKeyAccent{XKB_KEY_dead_circumflex, "^"},  DeadKeyAccent{XKB_KEY_dead_tilde, "~"},
-    DeadKeyAccent{XKB_KEY_dead_macron, "¯"},      DeadKeyAccent{XKB_KEY_dead_breve, "˘"},
-    DeadKeyAccent{XKB_KEY_dead_abovedot, "˙"},    DeadKeyAccent{XKB_KEY_dead_diaeresis, "¨"},
-    DeadKeyAccent{XKB_KEY_dead_abovering, "˚"},   DeadKeyAccent{XKB_KEY_dead_doubleacute, "˝"},
-    DeadKeyAccent{XKB_KEY_dead_caron, "ˇ"},       DeadKeyAccent{XKB_KEY_dead_cedilla, "¸"},
-    DeadKeyAccent{XKB_KEY_dead_ogonek, "˛"},      DeadKeyAccent{XKB_KEY_dead_iota, "ͺ"},
-    DeadKeyAccent{XKB_KEY_dead_belowdot, "."},    DeadKeyAccent{XKB_KEY_dead_hook, "̉"},
-    DeadKeyAccent{XKB_KEY_dead_horn, "̛"},         DeadKeyAccent{XKB_KEY_dead_stroke, "/"},
-    DeadKeyAccent{XKB_KEY_dead_belowcomma, ","},  DeadKeyAccent{XKB_KEY_dead_currency, "¤"},
+    DeadKeyAccent{XKB_KEY_dead_grave, "`"},      DeadKeyAccent{XKB_KEY_dead_acute, "´"},
+    DeadKeyAccent{XKB_KEY_dead_circumflex, "^"}, DeadKeyAccent{XKB_KEY_dead_tilde, "~"},
+    DeadKeyAccent{XKB_KEY_dead_macron, "¯"},     DeadKeyAccent{XKB_KEY_dead_breve, "˘"},
+    DeadKeyAccent{XKB_KEY_dead_abovedot, "˙"},   DeadKeyAccent{XKB_KEY_dead_diaeresis, "¨"},
+    DeadKeyAccent{XKB_KEY_dead_abovering, "˚"},  DeadKeyAccent{XKB_KEY_dead_doubleacute, "˝"},
+    DeadKeyAccent{XKB_KEY_dead_caron, "ˇ"},      DeadKeyAccent{XKB_KEY_dead_cedilla, "¸"},
+    DeadKeyAccent{XKB_KEY_dead_ogonek, "˛"},     DeadKeyAccent{XKB_KEY_dead_iota, "ͺ"},
+    DeadKeyAccent{XKB_KEY_dead_belowdot, "."},   DeadKeyAccent{XKB_KEY_dead_hook, "̉"},
+    DeadKeyAccent{XKB_KEY_dead_horn, "̛"},        DeadKeyAccent{XKB_KEY_dead_stroke, "/"},
+    DeadKeyAccent{XKB_KEY_dead_belowcomma, ","}, DeadKeyAccent{XKB_KEY_dead_currency, "¤"},
     DeadKeyAccent{XKB_KEY_dead_greek, "µ"},
 };
 
@@ -76,13 +68,13 @@ struct ShortName {
 };
 // Symbols that print nothing, by the names their keys usually carry.
 constexpr std::array kShortNames{
-    ShortName{XKB_KEY_space, "Space"},          ShortName{XKB_KEY_nobreakspace, "NBSP"},
-    ShortName{0x100202f, "NNBSP"},              ShortName{XKB_KEY_ISO_Level3_Shift, "AltGr"},
-    ShortName{XKB_KEY_Multi_key, "Compose"},    ShortName{XKB_KEY_ISO_Level5_Shift, "Lvl5"},
-    ShortName{XKB_KEY_BackSpace, "BS"},         ShortName{XKB_KEY_Tab, "Tab"},
-    ShortName{XKB_KEY_Return, "Enter"},         ShortName{XKB_KEY_Escape, "Esc"},
-    ShortName{XKB_KEY_Caps_Lock, "CL"},         ShortName{XKB_KEY_Shift_L, "SHT"},
-    ShortName{XKB_KEY_Shift_R, "SHT"},          ShortName{XKB_KEY_ISO_Next_Group, "Group"},
+    ShortName{XKB_KEY_space, "Space"},       ShortName{XKB_KEY_nobreakspace, "NBSP"},
+    ShortName{0x100202f, "NNBSP"},           ShortName{XKB_KEY_ISO_Level3_Shift, "AltGr"},
+    ShortName{XKB_KEY_Multi_key, "Compose"}, ShortName{XKB_KEY_ISO_Level5_Shift, "Lvl5"},
+    ShortName{XKB_KEY_BackSpace, "BS"},      ShortName{XKB_KEY_Tab, "Tab"},
+    ShortName{XKB_KEY_Return, "Enter"},      ShortName{XKB_KEY_Escape, "Esc"},
+    ShortName{XKB_KEY_Caps_Lock, "CL"},      ShortName{XKB_KEY_Shift_L, "SHT"},
+    ShortName{XKB_KEY_Shift_R, "SHT"},       ShortName{XKB_KEY_ISO_Next_Group, "Group"},
 };
 
 // A readable name no wider than a key: the keysym's own name, cut short.
@@ -231,8 +223,10 @@ bool hasThirdLevel(std::span<const KeySymbols> symbols) {
 namespace quorvane {
 
 std::optional<std::string> typedSequenceOf(const KeySymbols& symbols, bool shift, bool altGr, bool capsLock) {
-    std::uint32_t keysym = altGr ? (shift ? symbols.shiftAltGr : symbols.altGr) : (shift ? symbols.shifted : symbols.plain);
-    if (std::ranges::find(kDeadKeyAccents, keysym, &DeadKeyAccent::keysym) != kDeadKeyAccents.end()) return std::string{};
+    std::uint32_t keysym =
+        altGr ? (shift ? symbols.shiftAltGr : symbols.altGr) : (shift ? symbols.shifted : symbols.plain);
+    if (std::ranges::find(kDeadKeyAccents, keysym, &DeadKeyAccent::keysym) != kDeadKeyAccents.end())
+        return std::string{};
     // Caps Lock turns letters the other way round, as most layouts' types do.
     if (capsLock && isLetterPair(symbols.plain, symbols.shifted)) keysym = shift ? symbols.plain : symbols.shifted;
     const auto character = characterOf(keysym);

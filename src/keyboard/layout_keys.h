@@ -63,8 +63,8 @@ PhysicalKeyName physicalNameOf(const LayoutKey& key);
 struct LayoutKeyLook {
     KeyLegends legends;
     std::string accessibleName;
-    bool blank = false;      // no symbol on this layout: shown empty and disabled
-    bool sameAsUs = false;   // the US symbols: the key table's caption and sequence stay
+    bool blank = false;     // no symbol on this layout: shown empty and disabled
+    bool sameAsUs = false;  // the US symbols: the key table's caption and sequence stay
 };
 
 // What the key shows for `symbols`: keycap places (shifted above, unshifted

@@ -24,9 +24,8 @@ void DragController::setDragMode(DragMode mode) {
 }
 
 PlacedWidget* DragController::movableOf(QObject* watched) const {
-    const auto found = std::ranges::find_if(movables_, [watched](const PlacedWidget* control) {
-        return control->widget() == watched;
-    });
+    const auto found = std::ranges::find_if(
+        movables_, [watched](const PlacedWidget* control) { return control->widget() == watched; });
     return found == movables_.end() ? nullptr : *found;
 }
 
@@ -45,8 +44,7 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
     if (!dragging_) {
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
         PlacedWidget* control = movableOf(watched);
-        if (!control || control->dragMode() != DragMode::Automatic || mouse->button() != Qt::LeftButton)
-            return false;
+        if (!control || control->dragMode() != DragMode::Automatic || mouse->button() != Qt::LeftButton) return false;
         // A press a label or a radio button lets through reaches its panel too;
         // only the panel's bare background drags it.
         if (auto* panel = qobject_cast<QWidget*>(watched);
@@ -61,8 +59,7 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = area_->mapFromGlobal(mouse->globalPosition().toPoint());
         const QWidget* under = area_->childAt(at);
         const bool overBackground = area_->rect().contains(at) && under == nullptr;
-        if (overBackground)
-            dragging_->move(static_cast<float>(at.x() * tpp_.x), static_cast<float>(at.y() * tpp_.y));
+        if (overBackground) dragging_->move(static_cast<float>(at.x() * tpp_.x), static_cast<float>(at.y() * tpp_.y));
         if (outline_) {
             // The outline shows where the element would land; it moves only over bare background.
             outline_->setGeometry(QRect(at, dragging_->widget()->size()));

@@ -11,14 +11,12 @@ namespace {
 
 // No "F11" entry: that key is reached by typing its caption.
 constexpr std::array<std::string_view, 78> kEntries{
-    "ALL",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "ESC", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F12",
-    "PS", "SL", "PB", "~", "TAB", "CL", "SHT1", "SHT2", "CTRL1", "CTRL2", "ALT1", "ALT2",
-    "SPACE", "ENTER", "-", "=", "BS", "IN", "HM", "PU", "Del", "End", "PD", "NumLock",
-    "KeysOnly", "Up", "Down", "Left", "Right",
+    "ALL", "A",   "B",  "C",    "D",    "E",     "F",     "G",       "H",        "I",     "J",     "K",    "L",
+    "M",   "N",   "O",  "P",    "Q",    "R",     "S",     "T",       "U",        "V",     "W",     "X",    "Y",
+    "Z",   "0",   "1",  "2",    "3",    "4",     "5",     "6",       "7",        "8",     "9",     "ESC",  "F1",
+    "F2",  "F3",  "F4", "F5",   "F6",   "F7",    "F8",    "F9",      "F10",      "F12",   "PS",    "SL",   "PB",
+    "~",   "TAB", "CL", "SHT1", "SHT2", "CTRL1", "CTRL2", "ALT1",    "ALT2",     "SPACE", "ENTER", "-",    "=",
+    "BS",  "IN",  "HM", "PU",   "Del",  "End",   "PD",    "NumLock", "KeysOnly", "Up",    "Down",  "Left", "Right",
 };
 
 struct NamedKey {
@@ -28,8 +26,19 @@ struct NamedKey {
 
 // Short names of the keys whose caption carries two legends and padding.
 constexpr std::array<NamedKey, 13> kShortNames{{
-    {"1", 27}, {"2", 28}, {"3", 29}, {"4", 30}, {"5", 31}, {"6", 32}, {"7", 33},
-    {"8", 34}, {"9", 35}, {"0", 37}, {"-", 38}, {"=", 39}, {"~", 41},
+    {"1", 27},
+    {"2", 28},
+    {"3", 29},
+    {"4", 30},
+    {"5", 31},
+    {"6", 32},
+    {"7", 33},
+    {"8", 34},
+    {"9", 35},
+    {"0", 37},
+    {"-", 38},
+    {"=", 39},
+    {"~", 41},
 }};
 
 // Named entries, tried in this order after the caption match; each group
@@ -62,7 +71,6 @@ constexpr std::array<NamedEntry, 13> kNamedEntries{{
 
 constexpr std::string_view kKeysOnlyName = "KEYSONLY";
 constexpr std::string_view kAllKeysName = "ALL";
-
 
 std::optional<KeyIndex> keyWithCaption(std::string_view text) {
     std::optional<KeyIndex> found;

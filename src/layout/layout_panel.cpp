@@ -50,9 +50,6 @@ void LayoutPanel::onSetDefaultsClicked() {
 
 void LayoutPanel::onSaveKeysClicked() { store_.save(); }
 
-
-void LayoutPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    panel_.setTwipsPerPixel(tpp);
-}
+void LayoutPanel::setTwipsPerPixel(TwipsPerPixel tpp) { panel_.setTwipsPerPixel(tpp); }
 
 }  // namespace quorvane

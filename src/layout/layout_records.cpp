@@ -48,7 +48,6 @@ private:
     bool exhausted_ = false;
 };
 
-
 void appendField(std::string& record, std::string_view text) {
     record += text;
     record += kFieldEnd;

@@ -11,9 +11,7 @@ ControlGeometry geometryOf(const PlacedWidget& control) {
     return {control.height(), control.width(), control.top(), control.left(), control.isVisible()};
 }
 
-PanelPlacement placementOf(const PlacedWidget& control) {
-    return {control.left(), control.top(), control.isVisible()};
-}
+PanelPlacement placementOf(const PlacedWidget& control) { return {control.left(), control.top(), control.isVisible()}; }
 
 // Every assignment stands alone: what the record lacks, or what the control refuses, stays as it is.
 void apply(PlacedWidget& control, const KeyEntryUpdate& update) {

@@ -114,8 +114,6 @@ std::optional<float> sizeFromText(std::string_view text) {
     return value;
 }
 
-bool isAcceptableSize(float twips) {
-    return std::isfinite(twips) && twips >= 0.0f && twips <= kLargestSizeTwips;
-}
+bool isAcceptableSize(float twips) { return std::isfinite(twips) && twips >= 0.0f && twips <= kLargestSizeTwips; }
 
 }  // namespace quorvane

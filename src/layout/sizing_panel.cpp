@@ -45,9 +45,9 @@ SizingPanel::SizingPanel(QWidget* area, TwipsPerPixel tpp, const LayoutElements&
         panel_.place(widget, left, top, width, height);
     };
 
-    for (const auto& [caption, left, width, height] : {std::tuple{"Height", 120.f, 615.f, 375.f},
-                                                       std::tuple{"Width", 840.f, 495.f, 255.f},
-                                                       std::tuple{"Key to Size", 1560.f, 855.f, 255.f}}) {
+    for (const auto& [caption, left, width, height] :
+         {std::tuple{"Height", 120.f, 615.f, 375.f}, std::tuple{"Width", 840.f, 495.f, 255.f},
+          std::tuple{"Key to Size", 1560.f, 855.f, 255.f}}) {
         auto* label = new QLabel(QString::fromUtf8(caption), panel);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         place(label, left, 240, width, height);
@@ -71,8 +71,8 @@ SizingPanel::SizingPanel(QWidget* area, TwipsPerPixel tpp, const LayoutElements&
     setButton_ = new QPushButton(QStringLiteral("Set"), panel);
     place(setButton_, 1560, 840, 975, 195);
 
-    for (QWidget* widget : {static_cast<QWidget*>(showOption_), static_cast<QWidget*>(hideOption_),
-                            static_cast<QWidget*>(setButton_)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(showOption_), static_cast<QWidget*>(hideOption_), static_cast<QWidget*>(setButton_)})
         widget->setFocusPolicy(Qt::NoFocus);
     // The text boxes take the focus only when clicked, then hand it back on the next key click.
     for (QWidget* widget : {static_cast<QWidget*>(heightBox_), static_cast<QWidget*>(widthBox_),
@@ -106,9 +106,7 @@ void SizingPanel::applySizeStep(QLineEdit* box, bool height) {
     auto boxValue = [box] { return sizeFromText(box->text().toStdString()); };
     PlacedWidget& keysOnlyButton = *elements_.keysOnlyButton;
     switch (selection.kind) {
-    case KeySelection::Kind::KeysOnlyButton:
-        setSize(keysOnlyButton, height, boxValue());
-        break;
+    case KeySelection::Kind::KeysOnlyButton: setSize(keysOnlyButton, height, boxValue()); break;
     case KeySelection::Kind::AllKeys:
         forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd,
                              [&](PlacedWidget& key, int) { setSize(key, height, boxValue()); });
@@ -123,8 +121,7 @@ void SizingPanel::applySizeStep(QLineEdit* box, bool height) {
             box->setText(QString::fromUtf8(kResetSize));
         }
         break;
-    case KeySelection::Kind::NoKey:
-        break;
+    case KeySelection::Kind::NoKey: break;
     }
 }
 
@@ -138,24 +135,17 @@ void SizingPanel::onSetClicked() {
     const KeySelection selection = currentSelection(keySelector_);
     const bool show = showOption_->isChecked();
     switch (selection.kind) {
-    case KeySelection::Kind::KeysOnlyButton:
-        elements_.keysOnlyButton->setVisible(show);
-        break;
+    case KeySelection::Kind::KeysOnlyButton: elements_.keysOnlyButton->setVisible(show); break;
     case KeySelection::Kind::AllKeys:
-        forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd, [show](PlacedWidget& key, int) { key.setVisible(show); });
+        forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd,
+                             [show](PlacedWidget& key, int) { key.setVisible(show); });
         elements_.keysOnlyButton->setVisible(show);
         break;
-    case KeySelection::Kind::OneKey:
-        elements_.keys->control(selection.index)->setVisible(show);
-        break;
-    case KeySelection::Kind::NoKey:
-        break;
+    case KeySelection::Kind::OneKey: elements_.keys->control(selection.index)->setVisible(show); break;
+    case KeySelection::Kind::NoKey: break;
     }
 }
 
-
-void SizingPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    panel_.setTwipsPerPixel(tpp);
-}
+void SizingPanel::setTwipsPerPixel(TwipsPerPixel tpp) { panel_.setTwipsPerPixel(tpp); }
 
 }  // namespace quorvane

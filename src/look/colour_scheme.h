@@ -23,17 +23,17 @@ std::string textOf(ColourScheme scheme);
 // Colours for the window around the keys, its menus and panels. The
 // desktop's own palette is kept for System, so it has none.
 struct WindowColours {
-    Rgb window;      // the background between the keys and behind the panels
+    Rgb window;  // the background between the keys and behind the panels
     Rgb windowText;
-    Rgb base;        // text fields and lists
+    Rgb base;  // text fields and lists
     Rgb text;
     Rgb button;
     Rgb buttonText;
-    Rgb highlight;   // the selected menu row
+    Rgb highlight;  // the selected menu row
     Rgb highlightedText;
     Rgb disabledText;
-    Rgb boundary;    // every control's edge and state marks' outline: 3:1 at least against what surrounds it
-    Rgb focus;       // the focus frame, told apart from the edge
+    Rgb boundary;  // every control's edge and state marks' outline: 3:1 at least against what surrounds it
+    Rgb focus;     // the focus frame, told apart from the edge
 };
 
 const KeyColours& keyColoursOf(ColourScheme scheme);

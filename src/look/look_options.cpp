@@ -39,17 +39,22 @@ constexpr std::array<SizeChoice, 3> kSizeChoices{{
 QPalette paletteOf(const WindowColours& colours) {
     QPalette palette(toQColor(colours.button), toQColor(colours.window));
     const std::pair<QPalette::ColorRole, Rgb> roles[] = {
-        {QPalette::WindowText, colours.windowText},   {QPalette::Base, colours.base},
-        {QPalette::AlternateBase, colours.base},      {QPalette::Text, colours.text},
-        {QPalette::ButtonText, colours.buttonText},   {QPalette::BrightText, colours.windowText},
-        {QPalette::Highlight, colours.highlight},     {QPalette::HighlightedText, colours.highlightedText},
-        {QPalette::ToolTipBase, colours.base},        {QPalette::ToolTipText, colours.text},
+        {QPalette::WindowText, colours.windowText},
+        {QPalette::Base, colours.base},
+        {QPalette::AlternateBase, colours.base},
+        {QPalette::Text, colours.text},
+        {QPalette::ButtonText, colours.buttonText},
+        {QPalette::BrightText, colours.windowText},
+        {QPalette::Highlight, colours.highlight},
+        {QPalette::HighlightedText, colours.highlightedText},
+        {QPalette::ToolTipBase, colours.base},
+        {QPalette::ToolTipText, colours.text},
         {QPalette::PlaceholderText, colours.disabledText},
     };
     for (const auto& [role, colour] : roles) palette.setColor(role, toQColor(colour));
     // Frames drawn from the bevel roles (the panels' sunken frames) take the edge colour.
-    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
-                                           QPalette::Shadow})
+    for (const QPalette::ColorRole role :
+         {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
         palette.setColor(role, toQColor(colours.boundary));
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, toQColor(colours.disabledText));
@@ -89,9 +94,8 @@ void LookOptions::makeMenuItems(QMenu* options) {
         QAction* item = sizes->addAction(QString::fromUtf8(kSizeChoices[i].caption));
         item->setCheckable(true);
         sizeGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, percent = kSizeChoices[i].percent] {
-            setLegendPercent(percent);
-        });
+        connect(item, &QAction::triggered, this,
+                [this, percent = kSizeChoices[i].percent] { setLegendPercent(percent); });
         sizeItems_[i] = item;
     }
     coloursMenu_ = colours;
@@ -116,8 +120,7 @@ void LookOptions::setScheme(ColourScheme scheme) {
 
 void LookOptions::setLegendPercent(int percent) {
     legendPercent_ = legendPercentFromText(std::to_string(percent));
-    if (settings_)
-        settings_->write(kApplicationName, kOptionsSection, kLegendSizeKey, std::to_string(legendPercent_));
+    if (settings_) settings_->write(kApplicationName, kOptionsSection, kLegendSizeKey, std::to_string(legendPercent_));
     apply();
 }
 

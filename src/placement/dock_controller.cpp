@@ -142,8 +142,10 @@ bool DockController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
         // Dragged, resized by the window manager, or a part changed the window's height.
-        if (window_->geometry() == placed_ && type != QEvent::Show) replaceTries_ = 0;
-        else replace_.start();
+        if (window_->geometry() == placed_ && type != QEvent::Show)
+            replaceTries_ = 0;
+        else
+            replace_.start();
     }
     return false;
 }

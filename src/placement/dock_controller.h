@@ -89,9 +89,9 @@ private:
     DockEdge edge_ = DockEdge::None;
     double factor_ = 1.0;
     int inset_ = 0;
-    QRect floating_;       // the window's own rectangle before docking
+    QRect floating_;        // the window's own rectangle before docking
     QSize floatingDesign_;  // its size as designed then
-    QRect placed_;         // where docking put it last
+    QRect placed_;          // where docking put it last
     int replaceTries_ = 0;  // re-placements since it last stayed put
     QTimer replace_;
     QPointer<QScreen> screen_;

@@ -34,8 +34,20 @@ DockPlacement dockPlacement(const ScreenRect& screen, const ScreenRect& desktop,
     DockPlacement placed;
     placed.window = {screen.x, screen.y, screen.width, height};
     if (edge == DockEdge::Bottom) placed.window.y = screen.y + screen.height - height;
-    enum Strut { Left, Right, Top, Bottom, LeftStartY, LeftEndY, RightStartY, RightEndY,
-                 TopStartX, TopEndX, BottomStartX, BottomEndX };
+    enum Strut {
+        Left,
+        Right,
+        Top,
+        Bottom,
+        LeftStartY,
+        LeftEndY,
+        RightStartY,
+        RightEndY,
+        TopStartX,
+        TopEndX,
+        BottomStartX,
+        BottomEndX
+    };
     const long firstX = screen.x;
     const long lastX = screen.x + screen.width - 1;
     switch (edge) {

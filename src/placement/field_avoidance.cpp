@@ -26,7 +26,7 @@ int coveredRows(int top, int height, const ScreenRect& field) {
 }  // namespace
 
 std::optional<PixelPoint> placeAwayFromField(const ScreenRect& keyboard, const ScreenRect& field,
-                                              const ScreenRect& screen) {
+                                             const ScreenRect& screen) {
     if (screen.isEmpty() || keyboard.isEmpty()) return std::nullopt;
     // Only the part of the field the user can see matters.
     const ScreenRect visible = clipped(field, screen);

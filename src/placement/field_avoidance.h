@@ -20,6 +20,6 @@ struct PixelPoint {
 // screen). With room on neither side it goes to the side with more room,
 // on the screen, covering as little of the field as it can.
 std::optional<PixelPoint> placeAwayFromField(const ScreenRect& keyboard, const ScreenRect& field,
-                                              const ScreenRect& screen);
+                                             const ScreenRect& screen);
 
 }  // namespace quorvane

@@ -48,7 +48,8 @@ void TextFieldFollower::makeMenuItem(QMenu* options) {
     item_->setChecked(on_);
     connect(item_, &QAction::triggered, this, &TextFieldFollower::setOn);
     options->setToolTipsVisible(true);
-    if (!watcher_) onAvailabilityChanged(false, QString::fromUtf8(kNoSupport));
+    if (!watcher_)
+        onAvailabilityChanged(false, QString::fromUtf8(kNoSupport));
     else if (watcher_->status() == AccessibilityFocusWatcher::Status::Unavailable)
         onAvailabilityChanged(false, watcher_->reason());
 }
@@ -91,8 +92,7 @@ void TextFieldFollower::onFocusChanged(const FocusReport& focus) {
     }
     if (!on_) return;
     rule_.focusChanged(focus, placeNow());
-    if (focus.editableText && !focus.ownProcess && focus.extents && window_->isVisible() &&
-        !window_->isMinimized())
+    if (focus.editableText && !focus.ownProcess && focus.extents && window_->isVisible() && !window_->isMinimized())
         moveOffField(*focus.extents);
 }
 
@@ -111,8 +111,10 @@ void TextFieldFollower::goBack(WindowPlace to) {
     // Put away by the user meanwhile: it stays where they put it.
     if (placeNow() != WindowPlace::Shown) return;
     acting_ = true;
-    if (to == WindowPlace::Minimized) window_->showMinimized();
-    else if (actions_.putAway) actions_.putAway();
+    if (to == WindowPlace::Minimized)
+        window_->showMinimized();
+    else if (actions_.putAway)
+        actions_.putAway();
     acting_ = false;
 }
 

@@ -14,7 +14,8 @@ bool earlyKeysWanted(std::string_view setting) {
     setting = first == std::string_view::npos ? std::string_view{} : setting.substr(first);
     setting = setting.substr(0, setting.find_last_not_of(kSpaces) + 1);
     constexpr std::array<std::string_view, 4> kOff{"0", "off", "no", "false"};
-    return std::ranges::none_of(kOff, [setting](std::string_view off) { return equalsIgnoringAsciiCase(setting, off); });
+    return std::ranges::none_of(kOff,
+                                [setting](std::string_view off) { return equalsIgnoringAsciiCase(setting, off); });
 }
 
 void EarlyClickRule::buttonPressed(std::uint32_t time, bool emulated) {
@@ -71,8 +72,8 @@ bool EarlyClickRule::pointerChecked(const PointerCheck& check) {
     if (stage_ != Stage::Checking) return false;
     // Where the button went down, in a window still shown: the window's own
     // release lands on the same key. Anywhere else the window decides.
-    const bool samePlace = check.answered && check.viewable && check.sameScreen && check.x == armed_.x &&
-                           check.y == armed_.y;
+    const bool samePlace =
+        check.answered && check.viewable && check.sameScreen && check.x == armed_.x && check.y == armed_.y;
     stage_ = samePlace ? Stage::Sending : Stage::Idle;
     return samePlace;
 }

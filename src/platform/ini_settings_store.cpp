@@ -203,8 +203,7 @@ std::string serializedStore(const StoreValues& values) {
     const Address* previous = nullptr;
     for (const auto& [address, value] : values) {
         const auto& [application, section, key] = address;
-        const bool sameSection =
-            previous && std::get<0>(*previous) == application && std::get<1>(*previous) == section;
+        const bool sameSection = previous && std::get<0>(*previous) == application && std::get<1>(*previous) == section;
         if (!sameSection) {
             if (previous) text += '\n';
             text += '[' + encodedName(application) + '/' + encodedName(section) + "]\n";
@@ -286,8 +285,8 @@ bool writeStoreFile(const QString& path, const std::string& text) {
 
 IniSettingsStore::IniSettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
 
-std::string IniSettingsStore::read(std::string_view application, std::string_view section,
-                                         std::string_view key, std::string_view defaultValue) const {
+std::string IniSettingsStore::read(std::string_view application, std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
     if (filePath_.isEmpty()) return std::string(defaultValue);
     const StoreFile file = readStoreFile(filePath_);
     if (file.state != FileState::Readable) return std::string(defaultValue);
@@ -296,12 +295,11 @@ std::string IniSettingsStore::read(std::string_view application, std::string_vie
 }
 
 void IniSettingsStore::write(std::string_view application, std::string_view section, std::string_view key,
-                                   std::string_view value) {
+                             std::string_view value) {
     if (filePath_.isEmpty()) return;
     StoreFile file = readStoreFile(filePath_);
     switch (file.state) {
-    case FileState::Missing:
-        break;
+    case FileState::Missing: break;
     case FileState::Readable:
         // The user made it read-only: respect that rather than replace it.
         if (!QFileInfo(filePath_).isWritable()) return;
@@ -310,8 +308,7 @@ void IniSettingsStore::write(std::string_view application, std::string_view sect
         if (!setAside(filePath_)) return;
         file.values.clear();
         break;
-    case FileState::Blocked:
-        return;
+    case FileState::Blocked: return;
     }
 
     const Address address = addressOf(application, section, key);

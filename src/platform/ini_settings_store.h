@@ -27,11 +27,11 @@ public:
     explicit IniSettingsStore(QString filePath);
 
     std::string read(std::string_view application, std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const override;
+                     std::string_view defaultValue) const override;
     // A write that cannot be done (read-only file or folder, a directory in
     // the file's place) is dropped silently and leaves the file as it was.
     void write(std::string_view application, std::string_view section, std::string_view key,
-                     std::string_view value) override;
+               std::string_view value) override;
 
     const QString& filePath() const { return filePath_; }
 

@@ -12,21 +12,17 @@ struct RequestName {
     std::string_view text;
 };
 constexpr std::array kRequestNames{
-    RequestName{SenderRequest::Automatic, "auto"},
-    RequestName{SenderRequest::X11, "x11"},
-    RequestName{SenderRequest::Wayland, "wayland"},
-    RequestName{SenderRequest::Portal, "portal"},
-    RequestName{SenderRequest::Mutter, "gnome"},
-    RequestName{SenderRequest::FakeInput, "kde"},
+    RequestName{SenderRequest::Automatic, "auto"},  RequestName{SenderRequest::X11, "x11"},
+    RequestName{SenderRequest::Wayland, "wayland"}, RequestName{SenderRequest::Portal, "portal"},
+    RequestName{SenderRequest::Mutter, "gnome"},    RequestName{SenderRequest::FakeInput, "kde"},
 };
 
 constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
 constexpr std::string_view kFakeInputGlobal = "org_kde_kwin_fake_input";
 
 bool equalIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(text, lower, [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
+    return std::ranges::equal(
+        text, lower, [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
 }
 
 constexpr std::string_view kNoPortal =
@@ -137,8 +133,7 @@ RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) 
         if (fakeInputReady) return {SenderRoute::FakeInput, {}};
         // Where the compositor has no virtual keyboard (GNOME, KDE) the portal is the sanctioned way in.
         if (offer.waylandSession && portalReady) return {SenderRoute::Portal, {}};
-        if (offer.waylandSession)
-            return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
+        if (offer.waylandSession) return x11OrNothing(missingVirtualKeyboard(offer) + ": keys reach only X11 programs");
         return x11OrNothing({});
     }
     return x11OrNothing({});

@@ -45,9 +45,9 @@ struct SessionOffer {
     bool waylandSession = false;    // the session names a Wayland display
     bool waylandConnected = false;  // and we could connect to it
     bool virtualKeyboard = false;   // its compositor lists zwp_virtual_keyboard_manager_v1
-    bool seat = false;            // and a wl_seat to attach the keyboard to
-    bool fakeInput = false;       // it lists org_kde_kwin_fake_input (KWin, to programs it allows)
-    bool xtest = false;           // an X display with XTest (XWayland counts)
+    bool seat = false;              // and a wl_seat to attach the keyboard to
+    bool fakeInput = false;         // it lists org_kde_kwin_fake_input (KWin, to programs it allows)
+    bool xtest = false;             // an X display with XTest (XWayland counts)
     DesktopKind desktop = DesktopKind::Other;
     // The interface version of org.freedesktop.portal.RemoteDesktop; 0 when
     // the session bus has no portal offering it.

@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 
-
 #include "platform/remote_desktop/remote_desktop_sender.h"
 #include "platform/remote_desktop/session_bus_offer.h"
 #include "platform/wayland/keymap_text.h"
@@ -69,7 +68,8 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
     SessionOffer offer;
     if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), x11);
     // Also with XTest asked for: the window must keep out of the focus there.
-    else offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
+    else
+        offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
     offer.xtest = x11;
     probeSessionBus(request, offer);
 

@@ -12,22 +12,17 @@ namespace {
 
 QWidget* makeControl(const PreferenceRow& row, QWidget* parent) {
     switch (row.kind) {
-    case PreferenceKind::Toggle:
-        return makeToggleControl(row.item, parent);
-    case PreferenceKind::Choice:
-        return makeChoiceControl(row.menu, parent);
-    case PreferenceKind::Command:
-        return makeCommandControl(row.item, parent);
-    case PreferenceKind::SwitchKey:
-        return new SwitchKeyCapture(row.switchKey, parent);
+    case PreferenceKind::Toggle: return makeToggleControl(row.item, parent);
+    case PreferenceKind::Choice: return makeChoiceControl(row.menu, parent);
+    case PreferenceKind::Command: return makeCommandControl(row.item, parent);
+    case PreferenceKind::SwitchKey: return new SwitchKeyCapture(row.switchKey, parent);
     }
     return nullptr;
 }
 
 }  // namespace
 
-PreferencesPage::PreferencesPage(PreferencePage page, const PreferenceRows& rows, QWidget* parent)
-    : QWidget(parent) {
+PreferencesPage::PreferencesPage(PreferencePage page, const PreferenceRows& rows, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     for (const PreferenceRow& row : rows) {
         if (row.page != page) continue;

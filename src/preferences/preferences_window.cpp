@@ -66,9 +66,9 @@ void PreferencesWindow::placeBesideKeyboard() {
     // Not shown yet, this window has no frame: the keyboard's tells its size.
     const QSize frame = keys.size() - keyboard_->size();
     const QSize size = sizeHint().expandedTo(minimumSize()) + frame;
-    const ScreenRect placed = besideKeyboard({keys.x(), keys.y(), keys.width(), keys.height()},
-                                             {room.x(), room.y(), room.width(), room.height()}, size.width(),
-                                             size.height());
+    const ScreenRect placed =
+        besideKeyboard({keys.x(), keys.y(), keys.width(), keys.height()},
+                       {room.x(), room.y(), room.width(), room.height()}, size.width(), size.height());
     move(placed.x, placed.y);
 }
 

@@ -64,7 +64,7 @@ void SwitchKeyCapture::startCapture() {
     capturing_ = true;
     cancelButton_->setVisible(true);
     showMessage(QStringLiteral("Press the key for the %1; Escape or Cancel keeps %2.")
-                               .arg(binding_.caption.toLower(), keyLabel_->text()));
+                    .arg(binding_.caption.toLower(), keyLabel_->text()));
     // Keys reach a keyboard grabber whichever widget has the focus.
     grabKeyboard();
     timeout_.start();
@@ -110,8 +110,10 @@ void SwitchKeyCapture::keyPressEvent(QKeyEvent* event) {
 }
 
 void SwitchKeyCapture::keyReleaseEvent(QKeyEvent* event) {
-    if (capturing_) event->accept();
-    else QWidget::keyReleaseEvent(event);
+    if (capturing_)
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
 }
 
 void SwitchKeyCapture::hideEvent(QHideEvent* event) {

@@ -111,8 +111,8 @@ QAction* ScanController::modeMenuItem(ScanMode mode) const {
 void ScanController::load() {
     if (settings_) {
         mode_ = scanModeFromSetting(settings_->read(kApplicationName, kOptionsSection, kScanningSettingKey, "0"));
-        interval_ = scanIntervalFromSetting(settings_->read(kApplicationName, kOptionsSection,
-                                                            kScanIntervalSettingKey, ""));
+        interval_ =
+            scanIntervalFromSetting(settings_->read(kApplicationName, kOptionsSection, kScanIntervalSettingKey, ""));
     }
     machine_.setInterval(interval_);
     syncMenus();
@@ -177,8 +177,7 @@ bool ScanController::eventFilter(QObject* watched, QEvent* event) {
             // inside the window's own show.
             QMetaObject::invokeMethod(this, &ScanController::updateState, Qt::QueuedConnection);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -201,8 +200,7 @@ void ScanController::updateState() {
 bool ScanController::startSwitches() {
     std::optional<SwitchKeyError> error;
     std::string select;
-    if (settings_)
-        select = settings_->read(kApplicationName, kOptionsSection, kScanSelectKeySettingKey, "");
+    if (settings_) select = settings_->read(kApplicationName, kOptionsSection, kScanSelectKeySettingKey, "");
     select = scanKeyFromSetting(select, kDefaultScanSelectKey);
     if (!switchKeys_) {
         error = SwitchKeyError{SwitchKeyError::Reason::NoDisplay, select};
@@ -277,14 +275,14 @@ ScanRows ScanController::currentRows() const {
     for (int index = 0; index <= kHighestKeyIndex; ++index) {
         const PlacedWidget* key = keyPad_.control(index);
         if (!key || !*key) continue;
-        keys.push_back({static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(),
-                        key->isVisible()});
+        keys.push_back(
+            {static_cast<KeyIndex>(index), key->left(), key->top(), key->width(), key->height(), key->isVisible()});
     }
     // The layout's extra keys, while shown, join the rows they sit in.
     for (std::size_t position = 0; position < kExtraKeyCount; ++position) {
         const PlacedWidget& key = keyPad_.extraControl(position);
-        keys.push_back({extraLayoutKeys()[position].key.index, key.left(), key.top(), key.width(), key.height(),
-                        key.isVisible()});
+        keys.push_back(
+            {extraLayoutKeys()[position].key.index, key.left(), key.top(), key.width(), key.height(), key.isVisible()});
     }
     return withLeadingRow(slotsFilled, groupIntoRows(keys));
 }

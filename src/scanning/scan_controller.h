@@ -45,8 +45,8 @@ public:
     // `window` is the top-level whose showing and hiding start and stop the
     // scan; `area` the client area the keys lie in. The switch keys are the X
     // server's when there is one.
-    ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, LayoutPanel& layoutPanel,
-                   SettingsStore* settings, ShowMessage showMessage);
+    ScanController(QWidget* window, QWidget* area, KeyPad& keyPad, LayoutPanel& layoutPanel, SettingsStore* settings,
+                   ShowMessage showMessage);
     ~ScanController() override;
 
     // Makes the two submenus, owned by `options`; the window places them.

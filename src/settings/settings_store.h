@@ -11,11 +11,11 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // The stored text, or `defaultValue` when it is not there or cannot be read.
-    virtual std::string read(std::string_view application, std::string_view section,
-                                   std::string_view key, std::string_view defaultValue) const = 0;
+    virtual std::string read(std::string_view application, std::string_view section, std::string_view key,
+                             std::string_view defaultValue) const = 0;
     // Stores durably; a write that cannot be done leaves the stored data as it was.
-    virtual void write(std::string_view application, std::string_view section,
-                             std::string_view key, std::string_view value) = 0;
+    virtual void write(std::string_view application, std::string_view section, std::string_view key,
+                       std::string_view value) = 0;
 };
 
 inline constexpr std::string_view kApplicationName = "Quorvane";

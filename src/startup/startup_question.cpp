@@ -74,8 +74,10 @@ void StartupQuestion::showEvent(QShowEvent* event) {
 void StartupQuestion::closeEvent(QCloseEvent* event) {
     // Closed by the window manager, the question would leave the program
     // running with no window at all; it goes away through its buttons.
-    if (programEnding_) event->accept();
-    else event->ignore();
+    if (programEnding_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void StartupQuestion::closeWithProgram() {
@@ -89,7 +91,8 @@ void StartupQuestion::paintEvent(QPaintEvent*) {
     for (const Outline& outline : {kOuterOutline, kInnerOutline}) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), outline.lineWidth));
         // QPainter's outline of a rectangle covers one pixel more each way.
-        painter.drawRect(pixelRect(tpp, outline.left, outline.top, outline.width, outline.height).adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            pixelRect(tpp, outline.left, outline.top, outline.width, outline.height).adjusted(0, 0, -1, -1));
     }
 }
 

@@ -118,8 +118,8 @@ std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_vi
     return joinPath(joinPath(configHome, "autostart"), kEntryFileName);
 }
 
-std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome,
-                                                std::string_view xdgDataDirs, std::string_view home) {
+std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome, std::string_view xdgDataDirs,
+                                                std::string_view home) {
     const std::string entry = joinPath("applications", kEntryFileName);
     std::vector<std::string> candidates{joinPath(xdgFolder(xdgDataHome, home, ".local/share"), entry)};
 

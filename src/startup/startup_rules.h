@@ -21,8 +21,8 @@ std::string xdgAutostartEntryPath(std::string_view xdgConfigHome, std::string_vi
 
 // Where the installed menu entry may be, most personal first: the user's data
 // folder, then every absolute folder of XDG_DATA_DIRS.
-std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome,
-                                                std::string_view xdgDataDirs, std::string_view home);
+std::vector<std::string> desktopEntryCandidates(std::string_view xdgDataHome, std::string_view xdgDataDirs,
+                                                std::string_view home);
 
 // The Exec value that runs the program at `path`: quoted as freedesktop.org
 // desktop entries require when the path holds reserved characters, with its

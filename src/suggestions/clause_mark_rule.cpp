@@ -13,8 +13,8 @@ bool isClauseMark(std::string_view keys) {
 }
 
 std::string keysForClick(std::string_view keys, const ClauseMarkCheck& check) {
-    const bool caretUntouched = check.inputWatched && check.sameWindow && !check.physicalKeyPressed &&
-                                !check.pointerPressedOutside;
+    const bool caretUntouched =
+        check.inputWatched && check.sameWindow && !check.physicalKeyPressed && !check.pointerPressedOutside;
     if (!check.optionOn || !check.followsPick || !caretUntouched || !isClauseMark(keys)) return std::string(keys);
     return "{BACKSPACE}" + std::string(keys) + "{ }";
 }

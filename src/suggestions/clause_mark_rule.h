@@ -14,11 +14,11 @@ inline constexpr std::string_view kSmartPunctuationKey = "SmartPunctuation";
 
 // What the window knows when a click follows its keys.
 struct ClauseMarkCheck {
-    bool optionOn = false;             // Smart Punctuation (and Word Suggestions) on
-    bool followsPick = false;          // the keyboard's last keys were a pick's word and space
-    bool inputWatched = false;         // the server's raw input could be watched since the pick
-    bool sameWindow = false;           // the window active now is the one the pick went to (both known)
-    bool physicalKeyPressed = false;   // a key of a real keyboard went down since the pick
+    bool optionOn = false;               // Smart Punctuation (and Word Suggestions) on
+    bool followsPick = false;            // the keyboard's last keys were a pick's word and space
+    bool inputWatched = false;           // the server's raw input could be watched since the pick
+    bool sameWindow = false;             // the window active now is the one the pick went to (both known)
+    bool physicalKeyPressed = false;     // a key of a real keyboard went down since the pick
     bool pointerPressedOutside = false;  // a pointer button went down outside the keyboard since
 };
 

@@ -24,8 +24,7 @@ bool isAllCapitals(std::string_view word) {
 
 }  // namespace
 
-std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion,
-                                          bool capsLock) {
+std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion, bool capsLock) {
     if (!startsWithIgnoringCase(suggestion, typedPart)) return std::nullopt;
     std::string rest{suggestion.substr(typedPart.size())};
     if (capsLock || isAllCapitals(typedPart)) rest = asciiUpper(rest);
@@ -40,8 +39,7 @@ std::optional<std::string> keySequenceFor(std::string_view text) {
         const auto lead = static_cast<unsigned char>(text[pos]);
         if (lead < 0x20 || lead == 0x7F || lead == '{' || lead == '}') return std::nullopt;
         std::size_t length = 1;
-        while (pos + length < text.size() &&
-               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80) {
+        while (pos + length < text.size() && (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80) {
             ++length;
         }
         sequence.push_back('{');
@@ -52,17 +50,17 @@ std::optional<std::string> keySequenceFor(std::string_view text) {
     return sequence;
 }
 
-std::vector<std::string> pickableSuggestions(std::string_view typedPart,
-                                             const std::vector<std::string>& words,
+std::vector<std::string> pickableSuggestions(std::string_view typedPart, const std::vector<std::string>& words,
                                              std::size_t count, bool sentenceStart, bool capsLock) {
     std::vector<std::string> offered;
     for (const std::string& word : words) {
         if (offered.size() >= count) break;
-        const bool usable = !word.empty() && startsWithIgnoringCase(word, typedPart) &&
-                            std::ranges::none_of(word, [](char c) { return isWordBreak(static_cast<unsigned char>(c)); }) &&
-                            keySequenceFor(word).has_value();
-        const bool seen = std::ranges::any_of(
-            offered, [&word](const std::string& o) { return equalsIgnoringAsciiCase(o, word); });
+        const bool usable =
+            !word.empty() && startsWithIgnoringCase(word, typedPart) &&
+            std::ranges::none_of(word, [](char c) { return isWordBreak(static_cast<unsigned char>(c)); }) &&
+            keySequenceFor(word).has_value();
+        const bool seen =
+            std::ranges::any_of(offered, [&word](const std::string& o) { return equalsIgnoringAsciiCase(o, word); });
         if (!usable || seen) continue;
         std::string shown = word;
         if (sentenceStart || shown == "i") shown[0] = asciiUpper(shown[0]);

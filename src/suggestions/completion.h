@@ -17,8 +17,7 @@ inline constexpr std::size_t kSuggestionCount = 5;
 // in capitals when Caps Lock is on or the typed part is all capitals with two
 // letters or more. Nothing when the suggestion does not start with the typed
 // part (letter case aside).
-std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion,
-                                          bool capsLock);
+std::optional<std::string> completionText(std::string_view typedPart, std::string_view suggestion, bool capsLock);
 
 // `text` in the key sender's notation, every character on its own ("{a}{+}{ }"),
 // so no character is read as a modifier prefix. Nothing when the notation has
@@ -31,9 +30,8 @@ std::optional<std::string> keySequenceFor(std::string_view text);
 // rest as completionText gives it ("Th" shows "Them", "THE" shows "THEY",
 // Caps Lock shows capitals). A new word begins with a capital at the start
 // of a sentence; "i" is always "I" (presage's data is lower case).
-std::vector<std::string> pickableSuggestions(std::string_view typedPart,
-                                             const std::vector<std::string>& words,
-                                             std::size_t count = kSuggestionCount,
-                                             bool sentenceStart = false, bool capsLock = false);
+std::vector<std::string> pickableSuggestions(std::string_view typedPart, const std::vector<std::string>& words,
+                                             std::size_t count = kSuggestionCount, bool sentenceStart = false,
+                                             bool capsLock = false);
 
 }  // namespace quorvane

@@ -43,7 +43,8 @@ public:
         if (isBlank(c)) {
             int newlines = 0;
             while (pos_ < text_.size() && isBlank(text_[pos_])) newlines += text_[pos_++] == '\n';
-            return Token{newlines >= 2 ? TokenKind::ParagraphBreak : TokenKind::Space, text_.substr(start, pos_ - start)};
+            return Token{newlines >= 2 ? TokenKind::ParagraphBreak : TokenKind::Space,
+                         text_.substr(start, pos_ - start)};
         }
         if (isWordBreak(static_cast<unsigned char>(c))) {
             ++pos_;

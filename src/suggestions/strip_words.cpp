@@ -21,12 +21,11 @@ std::size_t letterCount(std::string_view word) {
 
 }  // namespace
 
-std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor& predictor,
-                                    SpellChecker* spellChecker, const std::function<bool()>& superseded) {
+std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor& predictor, SpellChecker* spellChecker,
+                                    const std::function<bool()>& superseded) {
     const std::string_view typed = question.partialWord;
-    std::vector<std::string> words =
-        pickableSuggestions(typed, predictor.predict(question.text, kSuggestionCount), kSuggestionCount,
-                            question.sentenceStart, question.capsLock);
+    std::vector<std::string> words = pickableSuggestions(typed, predictor.predict(question.text, kSuggestionCount),
+                                                         kSuggestionCount, question.sentenceStart, question.capsLock);
     if (!words.empty() || letterCount(typed) < kFewestCorrectedLetters || typed.size() > kLongestCorrectedWord ||
         !question.text.ends_with(typed)) {
         return words;
@@ -37,8 +36,8 @@ std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor
     std::vector<std::vector<std::string>> perVariant;
     for (const std::string& variant : neighbourKeyVariants(typed)) {
         if (superseded && superseded()) return {};
-        perVariant.push_back(pickableSuggestions(variant, predictor.predict(before + variant, kSuggestionCount),
-                                                 kSuggestionCount));
+        perVariant.push_back(
+            pickableSuggestions(variant, predictor.predict(before + variant, kSuggestionCount), kSuggestionCount));
     }
     std::vector<std::string> completions;
     for (std::size_t rank = 0; rank < kSuggestionCount; ++rank) {

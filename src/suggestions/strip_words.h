@@ -14,8 +14,8 @@
 namespace quorvane {
 
 struct StripQuestion {
-    std::string text;          // the typing context's text
-    std::string partialWord;   // what was typed of the word at its end
+    std::string text;         // the typing context's text
+    std::string partialWord;  // what was typed of the word at its end
     bool sentenceStart = false;
     bool capsLock = false;
 };
@@ -24,7 +24,7 @@ struct StripQuestion {
 // (no dictionary). Corrections ask the predictor once for every neighbour-key
 // variant of the word; `superseded` is asked between those, and a true answer
 // gives up (a newer question is waiting).
-std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor& predictor,
-                                    SpellChecker* spellChecker, const std::function<bool()>& superseded = {});
+std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor& predictor, SpellChecker* spellChecker,
+                                    const std::function<bool()>& superseded = {});
 
 }  // namespace quorvane

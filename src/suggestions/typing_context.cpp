@@ -64,8 +64,8 @@ std::optional<std::string> typedCharacter(std::string_view body, bool shift) {
 
 bool isWordBreak(char32_t c) {
     if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-    return c < 0x80 && ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
-                        (c >= '{' && c <= '~'));
+    return c < 0x80 &&
+           ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~'));
 }
 
 void TypingContext::keysSent(std::string_view sequence) {

@@ -48,9 +48,8 @@ constexpr std::array<std::string_view, 26> kNeighbours = {
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool sameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -119,9 +118,8 @@ std::vector<std::string> pickableCorrections(std::string_view typed, const std::
     std::vector<std::string> offered;
     for (std::string word : rankCorrections(typed, completions, spellings, std::numeric_limits<std::size_t>::max())) {
         if (offered.size() >= count) break;
-        const bool oneWord = std::ranges::none_of(word, [](char c) {
-            return c != '\'' && isWordBreak(static_cast<unsigned char>(c));
-        });
+        const bool oneWord =
+            std::ranges::none_of(word, [](char c) { return c != '\'' && isWordBreak(static_cast<unsigned char>(c)); });
         if (!oneWord || !keySequenceFor(word)) continue;
         if (capitals) {
             word = asciiUpper(word);

@@ -43,8 +43,8 @@ public:
     // Makes the window's central widget a column of the strip (hidden) above
     // `keysArea`, which stays the area every key and panel is placed in. The
     // strip takes `tpp` now; setTwipsPerPixel gives it a new one.
-    WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys,
-                    KeysOnlyMode& keysOnly, SettingsStore* settings, KeySender* sender, Activation* activation);
+    WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys, KeysOnlyMode& keysOnly,
+                    SettingsStore* settings, KeySender* sender, Activation* activation);
     ~WordSuggestions() override;
 
     // Makes "Word Suggestions", "Smart Punctuation", "Learn New Words" and

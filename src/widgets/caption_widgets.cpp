@@ -65,12 +65,12 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     QStyleOptionButton indicatorOption = option;
-    indicatorOption.rect = QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(),
-                                 indicator.height());
+    indicatorOption.rect =
+        QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(), indicator.height());
     painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
     const QRect text = rect().adjusted(indicator.right() + kTextMargin + 1, 0, 0, 0);
-    painter.drawItemText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, palette(), isEnabled(),
-                         option.text, QPalette::WindowText);
+    painter.drawItemText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, palette(), isEnabled(), option.text,
+                         QPalette::WindowText);
 }
 
 bool WrappingCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }

@@ -21,24 +21,25 @@ public:
     explicit ChevronIconEngine(Qt::Orientation orientation) : orientation_(orientation) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QRectF box = QRectF(rect).adjusted(rect.width() * 0.25, rect.height() * 0.3, -rect.width() * 0.25,
-                                                 -rect.height() * 0.3);
+        const QRectF box =
+            QRectF(rect).adjusted(rect.width() * 0.25, rect.height() * 0.3, -rect.width() * 0.25, -rect.height() * 0.3);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QColor ink = QPalette().color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
-                                            QPalette::ButtonText);
+        const QColor ink =
+            QPalette().color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
         painter->setPen(QPen(ink, qMax(1.0, rect.width() / 12.0)));
         QTransform turn;
         if (orientation_ == Qt::Vertical) {
             // Pointing down: the horizontal chevrons turned a quarter round the centre.
-            turn.translate(box.center().x(), box.center().y()).rotate(90).translate(-box.center().x(),
-                                                                                   -box.center().y());
+            turn.translate(box.center().x(), box.center().y())
+                .rotate(90)
+                .translate(-box.center().x(), -box.center().y());
         }
         painter->setTransform(turn, true);
         const qreal half = box.width() / 2;
         for (const qreal left : {box.left(), box.left() + half}) {
-            const QPolygonF chevron{{QPointF(left, box.top()), QPointF(left + half, box.center().y()),
-                                     QPointF(left, box.bottom())}};
+            const QPolygonF chevron{
+                {QPointF(left, box.top()), QPointF(left + half, box.center().y()), QPointF(left, box.bottom())}};
             painter->drawPolyline(chevron);
         }
         painter->restore();
@@ -63,8 +64,10 @@ void drawEdge(QPainter* painter, const QRect& rect, const QColor& colour, int wi
     painter->setPen(pen);
     const qreal half = width / 2.0;
     const QRectF inside = QRectF(rect).adjusted(half, half, -half, -half);
-    if (shape == Shape::Round) painter->drawEllipse(inside);
-    else painter->drawRect(inside);
+    if (shape == Shape::Round)
+        painter->drawEllipse(inside);
+    else
+        painter->drawRect(inside);
     painter->restore();
 }
 
@@ -80,12 +83,8 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (!outlines_ || option == nullptr) return;
     switch (element) {
-    case PE_IndicatorCheckBox:
-        drawEdge(painter, option->rect, outlines_->boundary, 1);
-        break;
-    case PE_IndicatorRadioButton:
-        drawEdge(painter, option->rect, outlines_->boundary, 1, Shape::Round);
-        break;
+    case PE_IndicatorCheckBox: drawEdge(painter, option->rect, outlines_->boundary, 1); break;
+    case PE_IndicatorRadioButton: drawEdge(painter, option->rect, outlines_->boundary, 1, Shape::Round); break;
     case PE_FrameLineEdit:
     case PE_PanelButtonCommand:
     case PE_PanelButtonBevel:
@@ -93,17 +92,13 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         drawEdge(painter, option->rect, outlines_->boundary, 1);
         if (hasFocus(option)) drawEdge(painter, option->rect.adjusted(1, 1, -1, -1), outlines_->focus, kFocusWidth);
         break;
-    case PE_Frame:
-        drawEdge(painter, option->rect, outlines_->boundary, 1);
-        break;
+    case PE_Frame: drawEdge(painter, option->rect, outlines_->boundary, 1); break;
     case PE_PanelMenu:
     case PE_FrameGroupBox:
     case PE_FrameMenu:
     case PE_FrameTabWidget:
     case PE_FrameDockWidget:
-    case PE_PanelTipLabel:
-        drawEdge(painter, option->rect, outlines_->boundary, 1);
-        break;
+    case PE_PanelTipLabel: drawEdge(painter, option->rect, outlines_->boundary, 1); break;
     case PE_FrameFocusRect: {
         // On a chosen row (a list's current item) the focus colour may be the
         // highlight's own: there the highlighted text's colour shows instead.
@@ -115,8 +110,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         drawEdge(painter, option->rect, colour, kFocusWidth);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

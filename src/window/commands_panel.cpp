@@ -11,7 +11,10 @@ namespace quorvane {
 
 CommandsPanel::CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
                              std::function<void(const QString&)> showMessage, QString typingRoute)
-    : QObject(area), desktop_(desktop), showMessage_(std::move(showMessage)), typingRoute_(std::move(typingRoute)),
+    : QObject(area),
+      desktop_(desktop),
+      showMessage_(std::move(showMessage)),
+      typingRoute_(std::move(typingRoute)),
       panel_(area, tpp, 960, 3000, 3495, 1095) {
     QWidget* panel = panel_.widget();
     auto button = [this, panel](const char* caption, float left, float top, float width, float height) {
@@ -41,9 +44,6 @@ void CommandsPanel::onHelpClicked() {
     if (desktop_) desktop_->openUrl(helpPageAddress(*desktop_));
 }
 
-
-void CommandsPanel::setTwipsPerPixel(TwipsPerPixel tpp) {
-    panel_.setTwipsPerPixel(tpp);
-}
+void CommandsPanel::setTwipsPerPixel(TwipsPerPixel tpp) { panel_.setTwipsPerPixel(tpp); }
 
 }  // namespace quorvane

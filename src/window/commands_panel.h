@@ -18,8 +18,8 @@ class CommandsPanel : public QObject {
     Q_OBJECT
 public:
     // `typingRoute`, when given, ends the Information box: which way keys go out.
-    CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop,
-                  std::function<void(const QString&)> showMessage, QString typingRoute = {});
+    CommandsPanel(QWidget* area, TwipsPerPixel tpp, Desktop* desktop, std::function<void(const QString&)> showMessage,
+                  QString typingRoute = {});
 
     PlacedWidget& frame() { return panel_.frame(); }
     // A new scale re-derives the panel's pixels from its twips.

@@ -8,9 +8,10 @@ namespace quorvane {
 std::string informationText() {
     constexpr std::string_view kLineBreak = "\r\n";
     std::string text;
-    for (const auto& [line, breaks] : {std::pair{product::kName, 1}, std::pair{product::kRightsNotice, 2},
-                                       std::pair{product::kAuthorLine, 1}, std::pair{product::kFirstContactLine, 1},
-                                       std::pair{product::kSecondContactLine, 1}, std::pair{product::kWebPageLine, 0}}) {
+    for (const auto& [line, breaks] :
+         {std::pair{product::kName, 1}, std::pair{product::kRightsNotice, 2}, std::pair{product::kAuthorLine, 1},
+          std::pair{product::kFirstContactLine, 1}, std::pair{product::kSecondContactLine, 1},
+          std::pair{product::kWebPageLine, 0}}) {
         text += line;
         for (int i = 0; i < breaks; ++i) text += kLineBreak;
     }

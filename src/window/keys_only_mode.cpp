@@ -23,13 +23,13 @@ ShapeControl shapeControlOf(const PlacedWidget& control) {
 
 }  // namespace
 
-KeysOnlyMode::KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow* window,
-                           const LayoutElements& elements, WindowSystem* windowSystem)
+KeysOnlyMode::KeysOnlyMode(QWidget* area, const TwipsPerPixel& tpp, QMainWindow* window, const LayoutElements& elements,
+                           WindowSystem* windowSystem)
     : QObject(area), tpp_(tpp), window_(window), elements_(elements), windowSystem_(windowSystem) {
     auto* keysOnly = new FittedButton(QStringLiteral("KeysOnly"), area);
     keysOnly->setFocusPolicy(Qt::NoFocus);
     control_ = PlacedWidget(keysOnly, tpp, kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width,
-                           kKeysOnlyButton.height);
+                            kKeysOnlyButton.height);
     connect(keysOnly, &QPushButton::clicked, this, [this] { toggle(); });
 }
 
@@ -41,9 +41,10 @@ void KeysOnlyMode::cutToKeys() {
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (const PlacedWidget* key = elements_.keys->control(index)) controls.push_back(shapeControlOf(*key));
     // The layout's extra keys stand on the window while they are shown.
-    for (std::size_t i = 0; i < kExtraKeyCount; ++i) controls.push_back(shapeControlOf(elements_.keys->extraControl(i)));
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i)
+        controls.push_back(shapeControlOf(elements_.keys->extraControl(i)));
     for (const PlacedWidget* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
-                                       elements_.sizingPanel, elements_.commandsPanel})
+                                        elements_.sizingPanel, elements_.commandsPanel})
         controls.push_back(shapeControlOf(*control));
     // Menu items stand on the window too, but have no width.
     const auto menus = window_->menuBar()->actions();

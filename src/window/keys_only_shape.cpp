@@ -37,8 +37,8 @@ struct Band {
 
 }  // namespace
 
-std::optional<PixelRect> shapeRectOf(const ShapeControl& control, float twipsPerPixelX,
-                                     float twipsPerPixelY, ShapeOffsets offsets) {
+std::optional<PixelRect> shapeRectOf(const ShapeControl& control, float twipsPerPixelX, float twipsPerPixelY,
+                                     ShapeOffsets offsets) {
     if (!control.width || *control.width == 0.0f || !control.visible) return std::nullopt;
     if (!usableScale(twipsPerPixelX) || !usableScale(twipsPerPixelY)) return std::nullopt;
     const double left = control.left.value_or(0.0f);
@@ -65,9 +65,8 @@ std::optional<PixelRect> shapeRectOf(const ShapeControl& control, float twipsPer
     return rect;
 }
 
-std::vector<PixelRect> computeKeysOnlyShape(std::span<const ShapeControl> controls,
-                                            float twipsPerPixelX, float twipsPerPixelY,
-                                            ShapeOffsets offsets) {
+std::vector<PixelRect> computeKeysOnlyShape(std::span<const ShapeControl> controls, float twipsPerPixelX,
+                                            float twipsPerPixelY, ShapeOffsets offsets) {
     std::vector<PixelRect> rects;
     std::vector<int> xs;
     std::vector<int> ys;
@@ -90,9 +89,7 @@ std::vector<PixelRect> computeKeysOnlyShape(std::span<const ShapeControl> contro
     const std::size_t columns = xs.size();
     const std::size_t rows = ys.size();
     std::vector<std::uint8_t> parity(columns * rows, 0);
-    auto cell = [&](std::size_t column, std::size_t row) -> std::uint8_t& {
-        return parity[row * columns + column];
-    };
+    auto cell = [&](std::size_t column, std::size_t row) -> std::uint8_t& { return parity[row * columns + column]; };
     auto position = [](const std::vector<int>& edges, int value) {
         return static_cast<std::size_t>(std::ranges::lower_bound(edges, value) - edges.begin());
     };

@@ -31,16 +31,15 @@ struct PixelRect {
 
 // The outer-window rectangle a control adds to the shape; nullopt for a
 // control that adds nothing (no width, zero width, hidden, unreadable numbers).
-std::optional<PixelRect> shapeRectOf(const ShapeControl& control, float twipsPerPixelX,
-                                     float twipsPerPixelY, ShapeOffsets offsets = {});
+std::optional<PixelRect> shapeRectOf(const ShapeControl& control, float twipsPerPixelX, float twipsPerPixelY,
+                                     ShapeOffsets offsets = {});
 
 // Every control's rectangle combined by exclusive-or, so where keys overlap
 // the window shows a hole. The result is disjoint and canonical: bands from
 // top to bottom, rectangles left to right within a band, vertically touching
 // bands merged when their spans agree. Equal pixel sets give equal lists.
-std::vector<PixelRect> computeKeysOnlyShape(std::span<const ShapeControl> controls,
-                                            float twipsPerPixelX, float twipsPerPixelY,
-                                            ShapeOffsets offsets = {});
+std::vector<PixelRect> computeKeysOnlyShape(std::span<const ShapeControl> controls, float twipsPerPixelX,
+                                            float twipsPerPixelY, ShapeOffsets offsets = {});
 
 bool shapeContains(const std::vector<PixelRect>& shape, int x, int y);
 

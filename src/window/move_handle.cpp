@@ -30,8 +30,7 @@ bool MoveHandle::eventFilter(QObject* watched, QEvent* event) {
         grip_.reset();
         static_cast<QWidget*>(watched)->unsetCursor();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -33,8 +33,9 @@ void SenderChoice::makeMenu(QMenu* options) {
     menu_ = new QMenu(QStringLiteral("Send Keys &Through"), options);
     auto* group = new QActionGroup(menu_);
     // A stored value no choice offers ticks none, and means Automatic.
-    const auto stored = settings_ ? senderRequestFromText(settings_->read(kApplicationName, kSenderSection, kSenderKey, "auto"))
-                                  : std::optional(SenderRequest::Automatic);
+    const auto stored =
+        settings_ ? senderRequestFromText(settings_->read(kApplicationName, kSenderSection, kSenderKey, "auto"))
+                  : std::optional(SenderRequest::Automatic);
     for (const Choice& choice : kChoices) {
         QAction* item = menu_->addAction(QString::fromUtf8(choice.caption));
         item->setCheckable(true);

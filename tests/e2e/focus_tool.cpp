@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
 
     PressTakesFocus pressTakesFocus(*activation, window);
     textBox->installEventFilter(&pressTakesFocus);
-    QObject::connect(textBox, &QLineEdit::textChanged,
-                     [&](const QString& text) { writeStatus(statusPath, text); });
+    QObject::connect(textBox, &QLineEdit::textChanged, [&](const QString& text) { writeStatus(statusPath, text); });
     QObject::connect(send, &QPushButton::clicked, [&] {
         activation->handBack(&window);
         sender->sendKeys(keys, true);

@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) return 0;
             break;
-        default:
-            break;
+        default: break;
         }
         std::fflush(log.get());
     }

@@ -124,9 +124,8 @@ int pixel(Display* display, const char* xText, const char* yText) {
         return 2;
     }
     // The root's image is what the screen shows there, windows on it included.
-    const std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(display, RootWindow(display, screen),
-                                                                  static_cast<int>(x), static_cast<int>(y), 1, 1,
-                                                                  AllPlanes, ZPixmap));
+    const std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(
+        display, RootWindow(display, screen), static_cast<int>(x), static_cast<int>(y), 1, 1, AllPlanes, ZPixmap));
     if (!image) return 1;
     XColor colour{};
     colour.pixel = XGetPixel(image.get(), 0, 0);

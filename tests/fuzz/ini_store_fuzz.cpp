@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.write("Quorvane", "Fuzz", "probe", "written");
     FUZZ_CHECK(get(store, {"Quorvane", "Fuzz", "probe"}) == "written");
 
-    const QStringList keptAside = dir.entryList({QString::fromLatin1(kFileName.data(), kFileName.size()) + ".damaged-*"});
+    const QStringList keptAside =
+        dir.entryList({QString::fromLatin1(kFileName.data(), kFileName.size()) + ".damaged-*"});
     if (!keptAside.isEmpty()) {
         FUZZ_CHECK(!anyFound);  // a file that was read is never put aside
         FUZZ_CHECK(keptAside.size() == 1);

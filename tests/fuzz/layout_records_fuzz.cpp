@@ -26,8 +26,7 @@ struct Layout {
 };
 
 bool sameGeometry(const ControlGeometry& a, const ControlGeometry& b) {
-    return a.height == b.height && a.width == b.width && a.top == b.top && a.left == b.left &&
-           a.visible == b.visible;
+    return a.height == b.height && a.width == b.width && a.top == b.top && a.left == b.left && a.visible == b.visible;
 }
 bool samePlacement(const PanelPlacement& a, const PanelPlacement& b) {
     return a.left == b.left && a.top == b.top && a.visible == b.visible;
@@ -124,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto newline = input.find('\n');
     const std::string_view keyRecord = input.substr(0, newline);
-    const std::string_view panelRecord = newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
+    const std::string_view panelRecord =
+        newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
 
     Layout layout = builtLayout();
     applyRecords(layout, keyRecord, panelRecord);

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!value);
     } else {
         // Underflow: zero of the right sign, or the same tiny value.
-        FUZZ_CHECK(value && (sameBits(*value, reference) || (*value == 0 && std::signbit(*value) == std::signbit(reference))));
+        FUZZ_CHECK(value &&
+                   (sameBits(*value, reference) || (*value == 0 && std::signbit(*value) == std::signbit(reference))));
     }
     return 0;
 }

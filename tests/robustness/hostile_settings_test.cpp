@@ -187,8 +187,7 @@ const HostileCase kCases[] = {
     {"NegativeSizes", fileHolding(programFile("-375;-1;-300;-400;True;")), SaveOutcome::Stored, Needs::Anyone,
      ControlGeometry{375, 375, -300, -400, true}},
     {"EmptyFields", fileHolding(programFile(";;;;;;;;;;", ";;;;;;")), SaveOutcome::Stored, Needs::Anyone, kBuiltKeyA},
-    {"HundredThousandCharacterFields",
-     fileHolding(programFile(hundredThousandCharacterFields(), "1;2;True;")),
+    {"HundredThousandCharacterFields", fileHolding(programFile(hundredThousandCharacterFields(), "1;2;True;")),
      SaveOutcome::Stored, Needs::Anyone, ControlGeometry{400, 375, 1000, 960, true}},
 };
 
@@ -202,8 +201,8 @@ std::string keyRecordOf(KeyboardWindow& form) {
 
 std::string panelRecordOf(KeyboardWindow& form) {
     auto placement = [](const PlacedWidget& c) { return PanelPlacement{c.left(), c.top(), c.isVisible()}; };
-    return encodePanelLayout(
-        {placement(form.layoutPanel().frame()), placement(form.sizingPanel().frame()), placement(form.commandsPanel().frame()), placement(form.alwaysOnTop().control())});
+    return encodePanelLayout({placement(form.layoutPanel().frame()), placement(form.sizingPanel().frame()),
+                              placement(form.commandsPanel().frame()), placement(form.alwaysOnTop().control())});
 }
 
 bool isCompleteKeyRecord(std::string_view record) {
@@ -354,9 +353,7 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
         EXPECT_EQ(digestOf(paths_.folder + u'/' + aside.front()), originalDigest_) << "the kept-aside bytes differ";
         break;
     }
-    case SaveOutcome::Untouched:
-        expectNothingChanged("by a save that could not be done");
-        return;
+    case SaveOutcome::Untouched: expectNothingChanged("by a save that could not be done"); return;
     }
     const std::string savedKeys = reader.read("Quorvane", "Keys", "key1", "<none>");
     EXPECT_EQ(savedKeys, shownKeys);
@@ -372,7 +369,9 @@ TEST_P(HostileSettings, LoadsQuicklyTypesAndSavesWithoutLosingData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettings, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quorvane

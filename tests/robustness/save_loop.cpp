@@ -99,8 +99,7 @@ int check(const QString& path) {
         return 0;
     }
     std::printf("neither layout: key1 is %zu bytes (%s), key2 is %s\n", keys.size(),
-                keys == kMissing ? "missing or unreadable" : "a mix or a fragment",
-                panelsValid ? "fine" : "wrong");
+                keys == kMissing ? "missing or unreadable" : "a mix or a fragment", panelsValid ? "fine" : "wrong");
     return 1;
 }
 

@@ -131,8 +131,14 @@ public:
 class FakeNotificationIcon final : public NotificationIcon {
 public:
     bool available() const override { return hasArea; }
-    void add() override { isShown = true; ++adds; }
-    void remove() override { isShown = false; ++removes; }
+    void add() override {
+        isShown = true;
+        ++adds;
+    }
+    void remove() override {
+        isShown = false;
+        ++removes;
+    }
     bool shown() const override { return isShown; }
     bool hasArea = true;
     bool isShown = false;

@@ -11,8 +11,9 @@ namespace quorvane::testing {
 
 // No extra key shows: ; : ' " are the US keyboard's own there, < > come from , and .
 inline const FakeKeyboardLayout::Table kUsWithExtras{
-    {"AB08", {',', '<'}}, {"AB09", {'.', '>'}}, {"BKSL", {'\\', '|'}}, {"AC10", {';', ':'}}, {"AC11", {'\'', '"'}},
-    {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}}, {"AD01", {'q', 'Q'}},
+    {"AB08", {',', '<'}}, {"AB09", {'.', '>'}},  {"BKSL", {'\\', '|'}},
+    {"AC10", {';', ':'}}, {"AC11", {'\'', '"'}}, {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}},
+    {"AD01", {'q', 'Q'}},
 };
 // All three show: Ö, Ä, and < > | on the ISO key.
 inline const FakeKeyboardLayout::Table kGermanWithExtras{

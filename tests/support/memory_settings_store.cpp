@@ -19,14 +19,14 @@ MemorySettingsStore::Address MemorySettingsStore::addressOf(std::string_view app
     return {folded(application), folded(section), folded(key)};
 }
 
-std::string MemorySettingsStore::read(std::string_view application, std::string_view section,
-                                            std::string_view key, std::string_view defaultValue) const {
+std::string MemorySettingsStore::read(std::string_view application, std::string_view section, std::string_view key,
+                                      std::string_view defaultValue) const {
     const auto found = values_.find(addressOf(application, section, key));
     return found != values_.end() ? found->second : std::string(defaultValue);
 }
 
 void MemorySettingsStore::write(std::string_view application, std::string_view section, std::string_view key,
-                                      std::string_view value) {
+                                std::string_view value) {
     if (writesFail_) return;
     values_[addressOf(application, section, key)] = std::string(value);
     ++saveCount_;

@@ -14,9 +14,9 @@ namespace quorvane {
 class MemorySettingsStore : public SettingsStore {
 public:
     std::string read(std::string_view application, std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const override;
+                     std::string_view defaultValue) const override;
     void write(std::string_view application, std::string_view section, std::string_view key,
-                     std::string_view value) override;
+               std::string_view value) override;
 
     // While set, every write is refused and changes nothing, like a
     // store on a disk that cannot be written.

@@ -81,8 +81,8 @@ private:
         ::unlink(path.c_str());
         if (written >= 0) ::close(written);
         if (written < 0 && !allowed) return {};
-        return "a read-only file can still be written (open " + std::string(written >= 0 ? "yes" : "no") +
-               ", access " + (allowed ? "yes" : "no") + "), as uid " + std::to_string(::geteuid());
+        return "a read-only file can still be written (open " + std::string(written >= 0 ? "yes" : "no") + ", access " +
+               (allowed ? "yes" : "no") + "), as uid " + std::to_string(::geteuid());
     }
 
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};

@@ -20,11 +20,11 @@ TEST(AccessOptions, HoverDelayReadsAWholeNumberOfMillisecondsInRangeElse1000) {
         std::chrono::milliseconds delay;
     };
     for (const auto& [text, delay] : {
-             Case{"", 1000ms},        Case{"500", 500ms},     Case{"800", 800ms},    Case{"3000", 3000ms},
-             Case{"200", 200ms},      Case{"5000", 5000ms},   Case{"199", 1000ms},   Case{"5001", 1000ms},
-             Case{"0", 1000ms},       Case{"-500", 1000ms},   Case{" 1500 ", 1500ms}, Case{"1.5e3", 1500ms},
-             Case{"750.4", 750ms},    Case{"199.9", 1000ms},  Case{"abc", 1000ms},   Case{"500ms", 1000ms},
-             Case{"nan", 1000ms},     Case{"1e39", 1000ms},   Case{"0x1f4", 1000ms}, Case{"5,0", 1000ms},
+             Case{"", 1000ms},     Case{"500", 500ms},    Case{"800", 800ms},     Case{"3000", 3000ms},
+             Case{"200", 200ms},   Case{"5000", 5000ms},  Case{"199", 1000ms},    Case{"5001", 1000ms},
+             Case{"0", 1000ms},    Case{"-500", 1000ms},  Case{" 1500 ", 1500ms}, Case{"1.5e3", 1500ms},
+             Case{"750.4", 750ms}, Case{"199.9", 1000ms}, Case{"abc", 1000ms},    Case{"500ms", 1000ms},
+             Case{"nan", 1000ms},  Case{"1e39", 1000ms},  Case{"0x1f4", 1000ms},  Case{"5,0", 1000ms},
          }) {
         EXPECT_EQ(readHoverDelay(text), delay) << '"' << text << '"';
     }
@@ -46,8 +46,14 @@ TEST(AccessOptions, SwitchesReadNonZeroAsOnAndAnythingUnreadableAsTheirDefault) 
         bool asRepeatKeys;   // default on
     };
     for (const auto& [text, hover, repeat] : {
-             Case{"", false, true}, Case{"1", true, true}, Case{"0", false, false}, Case{" 0 ", false, false},
-             Case{"-1", true, true}, Case{"yes", false, true}, Case{"true", false, true}, Case{"0.0", false, false},
+             Case{"", false, true},
+             Case{"1", true, true},
+             Case{"0", false, false},
+             Case{" 0 ", false, false},
+             Case{"-1", true, true},
+             Case{"yes", false, true},
+             Case{"true", false, true},
+             Case{"0.0", false, false},
          }) {
         EXPECT_EQ(readSwitch(text, kHoverToTypeDefault), hover) << '"' << text << '"';
         EXPECT_EQ(readSwitch(text, kRepeatKeysDefault), repeat) << '"' << text << '"';
@@ -62,9 +68,20 @@ TEST(AccessOptions, ZoomIsOneOfTheFourChoicesElse100) {
         int percent;
     };
     for (const auto& [text, percent] : {
-             Case{"", 100},    Case{"100", 100},  Case{"125", 125}, Case{"150", 150},  Case{"200", 200},
-             Case{" 150", 150}, Case{"150.0", 150}, Case{"175", 100}, Case{"150.5", 100}, Case{"300", 100},
-             Case{"0", 100},   Case{"-150", 100}, Case{"big", 100}, Case{"1.5", 100},
+             Case{"", 100},
+             Case{"100", 100},
+             Case{"125", 125},
+             Case{"150", 150},
+             Case{"200", 200},
+             Case{" 150", 150},
+             Case{"150.0", 150},
+             Case{"175", 100},
+             Case{"150.5", 100},
+             Case{"300", 100},
+             Case{"0", 100},
+             Case{"-150", 100},
+             Case{"big", 100},
+             Case{"1.5", 100},
          }) {
         EXPECT_EQ(readZoom(text), percent) << '"' << text << '"';
     }

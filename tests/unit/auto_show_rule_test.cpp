@@ -31,12 +31,12 @@ struct Case {
 
 FocusReport reportFor(Focus focus) {
     switch (focus) {
-        case Focus::Entry: return {.editableText = true, .extents = {}};
-        case Focus::Password: return {.editableText = true, .password = true, .extents = {}};
-        case Focus::Button: return {};
-        case Focus::OwnEntry: return {.editableText = true, .ownProcess = true, .extents = {}};
-        case Focus::OwnMenu: return {.ownProcess = true, .extents = {}};
-        default: return {};
+    case Focus::Entry: return {.editableText = true, .extents = {}};
+    case Focus::Password: return {.editableText = true, .password = true, .extents = {}};
+    case Focus::Button: return {};
+    case Focus::OwnEntry: return {.editableText = true, .ownProcess = true, .extents = {}};
+    case Focus::OwnMenu: return {.ownProcess = true, .extents = {}};
+    default: return {};
     }
 }
 
@@ -71,28 +71,38 @@ TEST_P(AutoShowRuleTable, ShowsAndGoesBackAsTheFocusMoves) {
 }
 
 const Case kCases[] = {
-    {"EntryShowsFromTrayAndButtonSendsBack", WindowPlace::NotificationArea,
-     {{Focus::Entry, 100ms}, {Focus::Button, 1100ms}}, {"show", "back:tray"}},
-    {"MinimisedGoesBackMinimised", WindowPlace::Minimized,
-     {{Focus::Entry, 0ms}, {Focus::Button, 1000ms}}, {"show", "back:min"}},
+    {"EntryShowsFromTrayAndButtonSendsBack",
+     WindowPlace::NotificationArea,
+     {{Focus::Entry, 100ms}, {Focus::Button, 1100ms}},
+     {"show", "back:tray"}},
+    {"MinimisedGoesBackMinimised",
+     WindowPlace::Minimized,
+     {{Focus::Entry, 0ms}, {Focus::Button, 1000ms}},
+     {"show", "back:min"}},
     {"PasswordFieldShowsToo", WindowPlace::NotificationArea, {{Focus::Password, 0ms}}, {"show"}},
-    {"NotBeforeTheDelay", WindowPlace::NotificationArea,
-     {{Focus::Entry, 0ms}, {Focus::Button, 999ms}}, {"show"}},
-    {"FieldToFieldDoesNotFlicker", WindowPlace::NotificationArea,
-     {{Focus::Entry, 0ms}, {Focus::Button, 300ms}, {Focus::Entry, 2000ms}}, {"show"}},
-    {"ManyNonEditableFocusesDoNotPostpone", WindowPlace::NotificationArea,
-     {{Focus::Entry, 0ms}, {Focus::Button, 600ms}, {Focus::Button, 600ms}}, {"show", "back:tray"}},
-    {"ShownByHandIsNeverPutAway", WindowPlace::Shown,
-     {{Focus::Entry, 0ms}, {Focus::Button, 5000ms}}, {}},
-    {"UserShowingItTakesItOver", WindowPlace::NotificationArea,
-     {{Focus::Entry, 0ms}, {Focus::UserShows, 0ms}, {Focus::Button, 5000ms}}, {"show"}},
-    {"PutAwayByUserShowsAgainForTheNextField", WindowPlace::NotificationArea,
+    {"NotBeforeTheDelay", WindowPlace::NotificationArea, {{Focus::Entry, 0ms}, {Focus::Button, 999ms}}, {"show"}},
+    {"FieldToFieldDoesNotFlicker",
+     WindowPlace::NotificationArea,
+     {{Focus::Entry, 0ms}, {Focus::Button, 300ms}, {Focus::Entry, 2000ms}},
+     {"show"}},
+    {"ManyNonEditableFocusesDoNotPostpone",
+     WindowPlace::NotificationArea,
+     {{Focus::Entry, 0ms}, {Focus::Button, 600ms}, {Focus::Button, 600ms}},
+     {"show", "back:tray"}},
+    {"ShownByHandIsNeverPutAway", WindowPlace::Shown, {{Focus::Entry, 0ms}, {Focus::Button, 5000ms}}, {}},
+    {"UserShowingItTakesItOver",
+     WindowPlace::NotificationArea,
+     {{Focus::Entry, 0ms}, {Focus::UserShows, 0ms}, {Focus::Button, 5000ms}},
+     {"show"}},
+    {"PutAwayByUserShowsAgainForTheNextField",
+     WindowPlace::NotificationArea,
      {{Focus::Entry, 0ms}, {Focus::UserPutsAway, 0ms}, {Focus::Button, 2000ms}, {Focus::Entry, 0ms}},
      {"show", "show"}},
-    {"OwnWindowsAreIgnored", WindowPlace::NotificationArea,
-     {{Focus::OwnEntry, 0ms}, {Focus::OwnMenu, 2000ms}}, {}},
-    {"OwnMenuDoesNotSendBack", WindowPlace::NotificationArea,
-     {{Focus::Entry, 0ms}, {Focus::OwnMenu, 2000ms}}, {"show"}},
+    {"OwnWindowsAreIgnored", WindowPlace::NotificationArea, {{Focus::OwnEntry, 0ms}, {Focus::OwnMenu, 2000ms}}, {}},
+    {"OwnMenuDoesNotSendBack",
+     WindowPlace::NotificationArea,
+     {{Focus::Entry, 0ms}, {Focus::OwnMenu, 2000ms}},
+     {"show"}},
     {"ButtonAloneDoesNothing", WindowPlace::NotificationArea, {{Focus::Button, 2000ms}}, {}},
 };
 

@@ -14,11 +14,21 @@ ClauseMarkCheck allowed() {
 
 TEST(ClauseMarkRule, EveryClauseMarkTakesThePickSpaceAndBringsItsOwn) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{.}", "{BACKSPACE}{.}{ }"},   {"{,}", "{BACKSPACE}{,}{ }"},   {"{;}", "{BACKSPACE}{;}{ }"},
-        {"+{;}", "{BACKSPACE}+{;}{ }"}, {"+{1}", "{BACKSPACE}+{1}{ }"}, {"+{/}", "{BACKSPACE}+{/}{ }"},
+        {"{.}", "{BACKSPACE}{.}{ }"},
+        {"{,}", "{BACKSPACE}{,}{ }"},
+        {"{;}", "{BACKSPACE}{;}{ }"},
+        {"+{;}", "{BACKSPACE}+{;}{ }"},
+        {"+{1}", "{BACKSPACE}+{1}{ }"},
+        {"+{/}", "{BACKSPACE}+{/}{ }"},
         // Not a clause mark: as clicked.
-        {"{a}", "{a}"}, {"{-}", "{-}"}, {"+{'}", "+{'}"}, {"{ }", "{ }"}, {"{ENTER}", "{ENTER}"},
-        {"^{.}", "^{.}"}, {"%{,}", "%{,}"}, {"{.}{.}", "{.}{.}"},
+        {"{a}", "{a}"},
+        {"{-}", "{-}"},
+        {"+{'}", "+{'}"},
+        {"{ }", "{ }"},
+        {"{ENTER}", "{ENTER}"},
+        {"^{.}", "^{.}"},
+        {"%{,}", "%{,}"},
+        {"{.}{.}", "{.}{.}"},
     };
     for (const auto& [keys, sent] : cases) EXPECT_EQ(keysForClick(keys, allowed()), sent) << keys;
 }

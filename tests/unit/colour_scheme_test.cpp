@@ -8,8 +8,8 @@ namespace {
 
 TEST(ColourScheme, StoredTextsReadAsTheirScheme) {
     const std::pair<const char*, ColourScheme> cases[] = {
-        {"0", ColourScheme::System}, {"1", ColourScheme::HighContrast}, {"2", ColourScheme::Dark},
-        {" 2 ", ColourScheme::Dark}, {"", ColourScheme::System},         {"3", ColourScheme::System},
+        {"0", ColourScheme::System},  {"1", ColourScheme::HighContrast}, {"2", ColourScheme::Dark},
+        {" 2 ", ColourScheme::Dark},  {"", ColourScheme::System},        {"3", ColourScheme::System},
         {"-1", ColourScheme::System}, {"1.0", ColourScheme::System},     {"Dark", ColourScheme::System},
     };
     for (const auto& [text, scheme] : cases) EXPECT_EQ(colourSchemeFromText(text), scheme) << '"' << text << '"';
@@ -19,7 +19,7 @@ TEST(ColourScheme, StoredTextsReadAsTheirScheme) {
 
 TEST(ColourScheme, LegendSizeIsAWholePercentFromNormalToTwice) {
     const std::pair<const char*, int> cases[] = {
-        {"", 100},  {"150", 150}, {" 180", 180}, {"200", 200}, {"201", 100},
+        {"", 100},   {"150", 150},  {" 180", 180}, {"200", 200}, {"201", 100},
         {"99", 100}, {"-140", 100}, {"140x", 100}, {"1e2", 100}, {"99999999999", 100},
     };
     for (const auto& [text, percent] : cases) EXPECT_EQ(legendPercentFromText(text), percent) << '"' << text << '"';

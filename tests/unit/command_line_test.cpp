@@ -63,7 +63,8 @@ TEST(CommandLine, SenderIsReadAndAnUnknownOneNamed) {
     EXPECT_EQ(parseCommandLine({"quorvane", "--sender=auto"}).sender, SenderRequest::Automatic);
     EXPECT_EQ(parseCommandLine({"quorvane"}).sender, std::nullopt);
     const QString refusal = parseCommandLine({"quorvane", "--sender", "uinput"}).text;
-    EXPECT_TRUE(refusal.startsWith("Unknown sender 'uinput': use auto, x11, wayland, portal, gnome or kde.\n")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith("Unknown sender 'uinput': use auto, x11, wayland, portal, gnome or kde.\n"))
+        << refusal.toStdString();
 }
 
 TEST(CommandLine, DisplayOptionIsKeptForTheDisplayCheck) {

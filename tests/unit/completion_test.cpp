@@ -21,20 +21,16 @@ struct PickCase {
 
 TEST(CompletionText, RestOfTheWordAndOneSpaceInTheRightCase) {
     const PickCase cases[] = {
-        {"", "the", false, "the "},
-        {"th", "the", false, "e "},
-        {"Th", "the", false, "e "},            // the typed capital stays
-        {"T", "the", false, "he "},            // one capital is not "all capitals"
-        {"TH", "the", false, "E "},            // all capitals, two letters
-        {"THE", "these", false, "SE "},
-        {"T1", "t1000", false, "000 "},        // no letters beyond one: not all capitals
-        {"th", "the", true, "E "},             // Caps Lock
-        {"", "the", true, "THE "},
-        {"the", "the", false, " "},            // only the space left
-        {"tH", "the", false, "e "},            // mixed case: the suggestion's spelling
-        {"lon", "London", false, "don "},      // the rest keeps the suggestion's capitals
-        {"x", "the", false, nullptr},
-        {"thee", "the", false, nullptr},
+        {"", "the", false, "the "},       {"th", "the", false, "e "},
+        {"Th", "the", false, "e "},                                        // the typed capital stays
+        {"T", "the", false, "he "},                                        // one capital is not "all capitals"
+        {"TH", "the", false, "E "},                                        // all capitals, two letters
+        {"THE", "these", false, "SE "},   {"T1", "t1000", false, "000 "},  // no letters beyond one: not all capitals
+        {"th", "the", true, "E "},                                         // Caps Lock
+        {"", "the", true, "THE "},        {"the", "the", false, " "},      // only the space left
+        {"tH", "the", false, "e "},                                        // mixed case: the suggestion's spelling
+        {"lon", "London", false, "don "},                                  // the rest keeps the suggestion's capitals
+        {"x", "the", false, nullptr},     {"thee", "the", false, nullptr},
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " + " + c.suggestion);
@@ -81,14 +77,12 @@ TEST(KeySequenceFor, EveryCharacterArrivesLiterallyWithoutModifiers) {
 
 TEST(PickableSuggestions, OnlyWordsAPickCanCompleteEachOnceAtMostFive) {
     const std::vector<std::string> words{"the", "The", "they", "a", "th{x", "then", "there", "these", "this"};
-    EXPECT_EQ(pickableSuggestions("th", words),
-              (std::vector<std::string>{"the", "they", "then", "there", "these"}));
+    EXPECT_EQ(pickableSuggestions("th", words), (std::vector<std::string>{"the", "they", "then", "there", "these"}));
     EXPECT_EQ(pickableSuggestions("", {"it's", "it", "well-known"}), (std::vector<std::string>{"it"}));
 }
 
 TEST(PickableSuggestions, CapitalAtSentenceStartAndForI) {
-    EXPECT_EQ(pickableSuggestions("", {"the", "i"}, kSuggestionCount, true),
-              (std::vector<std::string>{"The", "I"}));
+    EXPECT_EQ(pickableSuggestions("", {"the", "i"}, kSuggestionCount, true), (std::vector<std::string>{"The", "I"}));
     EXPECT_EQ(pickableSuggestions("", {"the", "i"}), (std::vector<std::string>{"the", "I"}));
 }
 
@@ -101,24 +95,21 @@ TEST(PickableSuggestions, ShownAsThePickWillTypeThem) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Th", "them", false, false, "Them"},    // the typed capital stays
-        {"th", "them", false, false, "them"},
-        {"th", "Thames", false, false, "thames"},  // typed letters stay as typed
-        {"THE", "they", false, false, "THEY"},   // all capitals: the rest too
-        {"T", "they", false, false, "They"},     // one capital is not "all capitals"
-        {"TH", "them", false, true, "THEM"},     // Caps Lock
-        {"th", "them", false, true, "thEM"},     // Caps Lock put on after "th"
-        {"", "them", false, true, "THEM"},
-        {"", "them", true, false, "Them"},       // a sentence begins
-        {"", "i", false, false, "I"},
-        {"Ca", "café", false, false, "Café"},
+        {"Th", "them", false, false, "Them"},                                             // the typed capital stays
+        {"th", "them", false, false, "them"},  {"th", "Thames", false, false, "thames"},  // typed letters stay as typed
+        {"THE", "they", false, false, "THEY"},                                            // all capitals: the rest too
+        {"T", "they", false, false, "They"},                                       // one capital is not "all capitals"
+        {"TH", "them", false, true, "THEM"},                                       // Caps Lock
+        {"th", "them", false, true, "thEM"},                                       // Caps Lock put on after "th"
+        {"", "them", false, true, "THEM"},     {"", "them", true, false, "Them"},  // a sentence begins
+        {"", "i", false, false, "I"},          {"Ca", "café", false, false, "Café"},
     };
     for (const Case& c : cases) {
         const auto shown = pickableSuggestions(c.typed, {c.word}, kSuggestionCount, c.sentenceStart, c.capsLock);
         ASSERT_EQ(shown.size(), 1u) << c.typed << " " << c.word;
         EXPECT_EQ(shown[0], c.shown) << c.typed << " " << c.word;
         // What the strip shows is what the pick gives: the typed part and the pick's text.
-        EXPECT_EQ(std::string(c.typed) + completionText(c.typed, shown[0], c.capsLock).value() ,
+        EXPECT_EQ(std::string(c.typed) + completionText(c.typed, shown[0], c.capsLock).value(),
                   std::string(c.shown) + " ");
     }
 }

@@ -20,7 +20,8 @@ TEST(DefaultLayout, EveryExistingKeyHasExactlyOneRowInBothTables) {
     for (const auto table : {defaultKeyLayout(), builtKeyLayout()}) {
         EXPECT_EQ(table.size(), everyKey().size());
         for (int index = -1; index <= kAllKeysPassEnd; ++index) {
-            const auto rows = std::ranges::count(table, index, [](const DefaultKeyGeometry& row) { return int(row.index); });
+            const auto rows =
+                std::ranges::count(table, index, [](const DefaultKeyGeometry& row) { return int(row.index); });
             EXPECT_EQ(rows, keyExists(index) ? 1 : 0) << index;
         }
     }

@@ -63,8 +63,8 @@ TEST(DockGeometry, KeysNarrowerThanTheBandSitInItsMiddle) {
         EXPECT_EQ(dockInset(c.screen.width, c.design, factor, c.twipsPerPixel), c.inset) << c.why;
     }
     // Odd values from a broken screen description give no inset rather than nonsense.
-    for (const double factor : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::infinity()})
+    for (const double factor :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_EQ(dockInset(1280, kBuilt, factor, 15), 0) << factor;
 }
 
@@ -88,20 +88,55 @@ TEST(DockGeometry, PlacesTheWindowAtTheEdgeAndReservesItsHeight) {
         return values;
     };
     const Case cases[] = {
-        {single, single, DockEdge::Bottom, 300, {0, 468, 1024, 300}, strut(Bottom, 300, BottomStartX, 0, 1023),
+        {single,
+         single,
+         DockEdge::Bottom,
+         300,
+         {0, 468, 1024, 300},
+         strut(Bottom, 300, BottomStartX, 0, 1023),
          "bottom of the only screen"},
-        {single, single, DockEdge::Top, 300, {0, 0, 1024, 300}, strut(Top, 300, TopStartX, 0, 1023),
+        {single,
+         single,
+         DockEdge::Top,
+         300,
+         {0, 0, 1024, 300},
+         strut(Top, 300, TopStartX, 0, 1023),
          "top of the only screen"},
-        {{1024, 0, 1024, 768}, {0, 0, 2048, 768}, DockEdge::Bottom, 300, {1024, 468, 1024, 300},
-         strut(Bottom, 300, BottomStartX, 1024, 2047), "right-hand screen: only its columns"},
-        {{1024, 0, 1280, 1024}, {0, 0, 2304, 1024}, DockEdge::Bottom, 300, {1024, 724, 1280, 300},
-         strut(Bottom, 300, BottomStartX, 1024, 2303), "taller right-hand screen"},
-        {{0, 0, 1024, 768}, {0, 0, 2304, 1024}, DockEdge::Bottom, 300, {0, 468, 1024, 300},
-         strut(Bottom, 556, BottomStartX, 0, 1023), "shorter left-hand screen: from the desktop's bottom"},
-        {{0, 768, 1024, 768}, {0, 0, 1024, 1536}, DockEdge::Top, 300, {0, 768, 1024, 300},
-         strut(Top, 1068, TopStartX, 0, 1023), "lower of two stacked screens"},
-        {{0, 0, 1024, 200}, {0, 0, 1024, 200}, DockEdge::Bottom, 300, {0, 0, 1024, 200},
-         strut(Bottom, 200, BottomStartX, 0, 1023), "screen lower than the keyboard: kept on it"},
+        {{1024, 0, 1024, 768},
+         {0, 0, 2048, 768},
+         DockEdge::Bottom,
+         300,
+         {1024, 468, 1024, 300},
+         strut(Bottom, 300, BottomStartX, 1024, 2047),
+         "right-hand screen: only its columns"},
+        {{1024, 0, 1280, 1024},
+         {0, 0, 2304, 1024},
+         DockEdge::Bottom,
+         300,
+         {1024, 724, 1280, 300},
+         strut(Bottom, 300, BottomStartX, 1024, 2303),
+         "taller right-hand screen"},
+        {{0, 0, 1024, 768},
+         {0, 0, 2304, 1024},
+         DockEdge::Bottom,
+         300,
+         {0, 468, 1024, 300},
+         strut(Bottom, 556, BottomStartX, 0, 1023),
+         "shorter left-hand screen: from the desktop's bottom"},
+        {{0, 768, 1024, 768},
+         {0, 0, 1024, 1536},
+         DockEdge::Top,
+         300,
+         {0, 768, 1024, 300},
+         strut(Top, 1068, TopStartX, 0, 1023),
+         "lower of two stacked screens"},
+        {{0, 0, 1024, 200},
+         {0, 0, 1024, 200},
+         DockEdge::Bottom,
+         300,
+         {0, 0, 1024, 200},
+         strut(Bottom, 200, BottomStartX, 0, 1023),
+         "screen lower than the keyboard: kept on it"},
         {single, single, DockEdge::None, 300, {0, 0, 1024, 300}, StrutValues{}, "not docked: nothing reserved"},
     };
     for (const Case& c : cases) {
@@ -116,11 +151,10 @@ TEST(DockOption, ReadsOnlyTheThreeStoredChoices) {
         const char* stored;
         DockEdge edge;
     };
-    for (const auto& [stored, edge] : {Case{"0", DockEdge::None}, Case{"1", DockEdge::Bottom},
-                                        Case{"2", DockEdge::Top}, Case{" 2 ", DockEdge::Top},
-                                        Case{"", DockEdge::None}, Case{"3", DockEdge::None},
-                                        Case{"-1", DockEdge::None}, Case{"1.0", DockEdge::None},
-                                        Case{"Bottom", DockEdge::None}, Case{"12", DockEdge::None}})
+    for (const auto& [stored, edge] :
+         {Case{"0", DockEdge::None}, Case{"1", DockEdge::Bottom}, Case{"2", DockEdge::Top}, Case{" 2 ", DockEdge::Top},
+          Case{"", DockEdge::None}, Case{"3", DockEdge::None}, Case{"-1", DockEdge::None}, Case{"1.0", DockEdge::None},
+          Case{"Bottom", DockEdge::None}, Case{"12", DockEdge::None}})
         EXPECT_EQ(readDockEdge(stored), edge) << '"' << stored << '"';
     for (const DockChoice& choice : kDockChoices) EXPECT_EQ(readDockEdge(dockEdgeText(choice.edge)), choice.edge);
 }

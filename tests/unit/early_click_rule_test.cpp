@@ -145,8 +145,8 @@ struct EarlyKeysSetting {
 
 TEST(EarlyKeysSetting, OffOnlyForTheWordsThatSayOff) {
     const EarlyKeysSetting cases[] = {
-        {"", true},     {"1", true},  {"on", true},     {"yes", true},    {"2", true},      {"0", false},
-        {" 0 ", false}, {"OFF", false}, {"no", false},  {"False", false}, {"00", true},     {"\t0\n", false},
+        {"", true},     {"1", true},    {"on", true},  {"yes", true},    {"2", true},  {"0", false},
+        {" 0 ", false}, {"OFF", false}, {"no", false}, {"False", false}, {"00", true}, {"\t0\n", false},
     };
     for (const auto& c : cases) EXPECT_EQ(earlyKeysWanted(c.value), c.wanted) << "'" << c.value << "'";
 }

@@ -30,7 +30,10 @@ const Case kCases[] = {
     {"FieldOffScreenIsIgnored", {200, 500, 600, 250}, {2000, 600, 100, 30}, kScreen, std::nullopt},
     {"EmptyFieldIsIgnored", {200, 500, 600, 250}, {300, 600, 0, 0}, kScreen, std::nullopt},
     {"KeyboardLargerThanScreen", {0, 0, 1200, 900}, {10, 10, 100, 30}, kScreen, std::nullopt},
-    {"SecondScreenToTheRight", {1200, 500, 600, 250}, {1300, 600, 200, 30}, {1024, 0, 1280, 1024},
+    {"SecondScreenToTheRight",
+     {1200, 500, 600, 250},
+     {1300, 600, 200, 30},
+     {1024, 0, 1280, 1024},
      PixelPoint{1200, 630}},
     {"NoScreen", {200, 500, 600, 250}, {300, 600, 300, 30}, {0, 0, 0, 0}, std::nullopt},
 };

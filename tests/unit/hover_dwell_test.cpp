@@ -33,9 +33,9 @@ protected:
     testing::ManualTimeSource time_;
     std::vector<Target> activated_;
     std::vector<std::pair<Target, double>> progress_;
-    HoverDwell dwell_{time_,
-                      {[this](Target t) { activated_.push_back(t); },
-                       [this](Target t, double f) { progress_.emplace_back(t, f); }}};
+    HoverDwell dwell_{
+        time_,
+        {[this](Target t) { activated_.push_back(t); }, [this](Target t, double f) { progress_.emplace_back(t, f); }}};
 };
 
 TEST_F(HoverDwellTest, FiresOnceWhenTheDelayHasPassedAndNeverAgainWhileResting) {
@@ -131,13 +131,14 @@ TEST(HoverDwell, TheClickMayHideTheWindowOrChangeTheModeFromInsideTheActivation)
     testing::ManualTimeSource time;
     HoverDwell* dwell = nullptr;
     int fired = 0;
-    HoverDwell hiding{time, {[&](Target target) {
-                                 ++fired;
-                                 dwell->cancel();
-                                 dwell->pointerLeft(target);
-                                 dwell->setLocked(false);
-                             },
-                             {}}};
+    HoverDwell hiding{time,
+                      {[&](Target target) {
+                           ++fired;
+                           dwell->cancel();
+                           dwell->pointerLeft(target);
+                           dwell->setLocked(false);
+                       },
+                       {}}};
     dwell = &hiding;
     hiding.setEnabled(true);
     hiding.pointerEntered(kKeyA);

@@ -11,9 +11,9 @@ namespace quorvane {
 namespace {
 
 // Names used in the worked examples below.
-const std::map<std::string, KeyIndex> kKeyNamed{
-    {"A", 0}, {"C", 2}, {"F", 5}, {"7", 33}, {"1", 27}, {"/", 52}, {"SHT", 44}, {"rSHT", 51},
-    {"CTR", 50}, {"rCTR", 45}, {"ALT", 47}, {"CL", 43}, {"Enter", 57}, {"SPACE", 48}};
+const std::map<std::string, KeyIndex> kKeyNamed{{"A", 0},    {"C", 2},    {"F", 5},      {"7", 33},    {"1", 27},
+                                                {"/", 52},   {"SHT", 44}, {"rSHT", 51},  {"CTR", 50},  {"rCTR", 45},
+                                                {"ALT", 47}, {"CL", 43},  {"Enter", 57}, {"SPACE", 48}};
 
 // Clicks the keys in order; returns every non-empty text handed to the sender.
 std::vector<std::string> click(ModifierState& state, const std::vector<std::string>& keys) {

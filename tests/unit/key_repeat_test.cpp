@@ -36,12 +36,11 @@ protected:
     testing::ManualTimeSource time_;
     SetRates rates_;
     std::vector<KeyIndex> sent_;
-    std::unique_ptr<KeyRepeat> repeat_ =
-        std::make_unique<KeyRepeat>(time_, rates_, [this](KeyIndex key) {
-            if (pressAlreadyClicked_) return false;
-            sent_.push_back(key);
-            return true;
-        });
+    std::unique_ptr<KeyRepeat> repeat_ = std::make_unique<KeyRepeat>(time_, rates_, [this](KeyIndex key) {
+        if (pressAlreadyClicked_) return false;
+        sent_.push_back(key);
+        return true;
+    });
     // The sender found the press's click already sent at the button's release.
     bool pressAlreadyClicked_ = false;
 };
@@ -56,8 +55,8 @@ TEST_F(KeyRepeatTest, APressWhoseClickWentOutAtTheReleaseNeverStartsARun) {
 }
 
 TEST_F(KeyRepeatTest, FirstRepeatAfterTheServersDelayThenOnePerInterval) {
-    for (const AutoRepeatRate rate : {AutoRepeatRate{true, 500ms, 30ms}, AutoRepeatRate{true, 660ms, 40ms},
-                                      AutoRepeatRate{true, 200ms, 100ms}}) {
+    for (const AutoRepeatRate rate :
+         {AutoRepeatRate{true, 500ms, 30ms}, AutoRepeatRate{true, 660ms, 40ms}, AutoRepeatRate{true, 200ms, 100ms}}) {
         SCOPED_TRACE(::testing::Message() << rate.delay.count() << " ms / " << rate.interval.count() << " ms");
         rates_.rate = rate;
         sent_.clear();

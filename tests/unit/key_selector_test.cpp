@@ -23,28 +23,26 @@ struct SelectorCase {
 
 // What every entry of the list selects, in list order.
 constexpr SelectorCase kListEntries[] = {
-    {"ALL", kAllKeys},
-    {"A", oneKey(0)}, {"B", oneKey(1)}, {"C", oneKey(2)}, {"D", oneKey(3)}, {"E", oneKey(4)},
-    {"F", oneKey(5)}, {"G", oneKey(112)}, {"H", oneKey(7)}, {"I", oneKey(8)}, {"J", oneKey(9)},
-    {"K", oneKey(10)}, {"L", oneKey(11)}, {"M", oneKey(12)}, {"N", oneKey(13)}, {"O", oneKey(14)},
-    {"P", oneKey(15)}, {"Q", oneKey(16)}, {"R", oneKey(17)}, {"S", oneKey(18)}, {"T", oneKey(19)},
-    {"U", oneKey(20)}, {"V", oneKey(21)}, {"W", oneKey(22)}, {"X", oneKey(23)}, {"Y", oneKey(24)},
-    {"Z", oneKey(25)},
-    {"0", oneKey(37)}, {"1", oneKey(27)}, {"2", oneKey(28)}, {"3", oneKey(29)}, {"4", oneKey(30)},
-    {"5", oneKey(31)}, {"6", oneKey(32)}, {"7", oneKey(33)}, {"8", oneKey(34)}, {"9", oneKey(35)},
-    {"ESC", oneKey(87)},
-    {"F1", oneKey(88)}, {"F2", oneKey(89)}, {"F3", oneKey(90)}, {"F4", oneKey(91)},
-    {"F5", oneKey(95)}, {"F6", oneKey(97)}, {"F7", oneKey(99)}, {"F8", oneKey(100)},
-    {"F9", oneKey(101)}, {"F10", oneKey(102)}, {"F12", oneKey(104)},
-    {"PS", oneKey(107)}, {"SL", oneKey(108)}, {"PB", oneKey(109)},
-    {"~", oneKey(41)}, {"TAB", oneKey(42)}, {"CL", oneKey(43)},
-    {"SHT1", oneKey(44)}, {"SHT2", oneKey(51)}, {"CTRL1", oneKey(50)}, {"CTRL2", oneKey(45)},
-    {"ALT1", oneKey(47)}, {"ALT2", oneKey(49)},
-    {"SPACE", oneKey(48)}, {"ENTER", oneKey(57)}, {"-", oneKey(38)}, {"=", oneKey(39)},
-    {"BS", oneKey(40)}, {"IN", oneKey(78)}, {"HM", oneKey(79)}, {"PU", oneKey(80)},
-    {"Del", oneKey(74)}, {"End", oneKey(75)}, {"PD", oneKey(77)}, {"NumLock", oneKey(110)},
-    {"KeysOnly", kKeysOnly},
-    {"Up", oneKey(73)}, {"Down", oneKey(70)}, {"Left", oneKey(71)}, {"Right", oneKey(72)},
+    {"ALL", kAllKeys},        {"A", oneKey(0)},        {"B", oneKey(1)},      {"C", oneKey(2)},
+    {"D", oneKey(3)},         {"E", oneKey(4)},        {"F", oneKey(5)},      {"G", oneKey(112)},
+    {"H", oneKey(7)},         {"I", oneKey(8)},        {"J", oneKey(9)},      {"K", oneKey(10)},
+    {"L", oneKey(11)},        {"M", oneKey(12)},       {"N", oneKey(13)},     {"O", oneKey(14)},
+    {"P", oneKey(15)},        {"Q", oneKey(16)},       {"R", oneKey(17)},     {"S", oneKey(18)},
+    {"T", oneKey(19)},        {"U", oneKey(20)},       {"V", oneKey(21)},     {"W", oneKey(22)},
+    {"X", oneKey(23)},        {"Y", oneKey(24)},       {"Z", oneKey(25)},     {"0", oneKey(37)},
+    {"1", oneKey(27)},        {"2", oneKey(28)},       {"3", oneKey(29)},     {"4", oneKey(30)},
+    {"5", oneKey(31)},        {"6", oneKey(32)},       {"7", oneKey(33)},     {"8", oneKey(34)},
+    {"9", oneKey(35)},        {"ESC", oneKey(87)},     {"F1", oneKey(88)},    {"F2", oneKey(89)},
+    {"F3", oneKey(90)},       {"F4", oneKey(91)},      {"F5", oneKey(95)},    {"F6", oneKey(97)},
+    {"F7", oneKey(99)},       {"F8", oneKey(100)},     {"F9", oneKey(101)},   {"F10", oneKey(102)},
+    {"F12", oneKey(104)},     {"PS", oneKey(107)},     {"SL", oneKey(108)},   {"PB", oneKey(109)},
+    {"~", oneKey(41)},        {"TAB", oneKey(42)},     {"CL", oneKey(43)},    {"SHT1", oneKey(44)},
+    {"SHT2", oneKey(51)},     {"CTRL1", oneKey(50)},   {"CTRL2", oneKey(45)}, {"ALT1", oneKey(47)},
+    {"ALT2", oneKey(49)},     {"SPACE", oneKey(48)},   {"ENTER", oneKey(57)}, {"-", oneKey(38)},
+    {"=", oneKey(39)},        {"BS", oneKey(40)},      {"IN", oneKey(78)},    {"HM", oneKey(79)},
+    {"PU", oneKey(80)},       {"Del", oneKey(74)},     {"End", oneKey(75)},   {"PD", oneKey(77)},
+    {"NumLock", oneKey(110)}, {"KeysOnly", kKeysOnly}, {"Up", oneKey(73)},    {"Down", oneKey(70)},
+    {"Left", oneKey(71)},     {"Right", oneKey(72)},
 };
 
 TEST(KeySelector, ListOffersTheseEntriesInThisOrderAndEachSelectsItsKey) {
@@ -61,16 +59,16 @@ TEST(KeySelector, ListOffersTheseEntriesInThisOrderAndEachSelectsItsKey) {
 TEST(KeySelector, TypedTextsResolveByCaptionCaseAndBlanks) {
     const SelectorCase cases[] = {
         {"", kNoKey},
-        {"f1", kNoKey},            // captions compare case and all
-        {"up", kNoKey},            // arrows are named with exact case
-        {" A", kNoKey},            // a blank is part of the text
+        {"f1", kNoKey},  // captions compare case and all
+        {"up", kNoKey},  // arrows are named with exact case
+        {" A", kNoKey},  // a blank is part of the text
         {"A ", kNoKey},
         {"a", kNoKey},
-        {"F11", oneKey(103)},      // not in the list, but its caption
-        {"ALT", oneKey(49)},       // shared caption: the higher index
+        {"F11", oneKey(103)},  // not in the list, but its caption
+        {"ALT", oneKey(49)},   // shared caption: the higher index
         {"CTR", oneKey(50)},
         {"SHT", oneKey(51)},
-        {"ctrl1", oneKey(50)},     // side names ignore case
+        {"ctrl1", oneKey(50)},  // side names ignore case
         {"Ctrl2", oneKey(45)},
         {"alt1", oneKey(47)},
         {"sht2", oneKey(51)},
@@ -78,10 +76,10 @@ TEST(KeySelector, TypedTextsResolveByCaptionCaseAndBlanks) {
         {"KEYSONLY", kKeysOnly},
         {"all", kAllKeys},
         {"All", kAllKeys},
-        {"Esc", oneKey(87)},       // typed captions still work
+        {"Esc", oneKey(87)},  // typed captions still work
         {"Tab", oneKey(42)},
         {"Enter", oneKey(57)},
-        {"esc", kNoKey},           // the upper-case list spellings are exact
+        {"esc", kNoKey},  // the upper-case list spellings are exact
         {"Space", kNoKey},
         {"   !       1", oneKey(27)},  // the full caption itself
         {"!", kNoKey},

@@ -19,8 +19,7 @@ void PrintTo(const KeyStroke& stroke, std::ostream* out) {
     } else if (stroke.character >= 0x20 && stroke.character < 0x7F) {
         *out << '{' << static_cast<char>(stroke.character) << '}';
     } else {
-        *out << "{U+" << std::hex << std::uppercase << static_cast<unsigned long>(stroke.character)
-             << std::dec << '}';
+        *out << "{U+" << std::hex << std::uppercase << static_cast<unsigned long>(stroke.character) << std::dec << '}';
     }
 }
 
@@ -57,66 +56,52 @@ void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '
 
 class ParseKeySequence : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseKeySequence, YieldsTheseStrokes) {
-    EXPECT_EQ(parseKeySequence(GetParam().text), GetParam().strokes);
-}
+TEST_P(ParseKeySequence, YieldsTheseStrokes) { EXPECT_EQ(parseKeySequence(GetParam().text), GetParam().strokes); }
 
 INSTANTIATE_TEST_SUITE_P(
     WellFormed, ParseKeySequence,
-    testing::Values(
-        ParseCase{"{a}", {character('a')}},
-        ParseCase{"{A}", {character('A')}},
-        ParseCase{"{ }", {character(' ')}},
-        ParseCase{"{\\}", {character('\\')}},
-        ParseCase{"{`}{[}{]}{/}{.}{,}{=}{-}{1}",
-                  {character('`'), character('['), character(']'), character('/'), character('.'),
-                   character(','), character('='), character('-'), character('1')}},
-        ParseCase{"+{a}", {character('a', "+")}},
-        ParseCase{"+{A}", {character('A', "+")}},
-        ParseCase{"^{c}", {character('c', "^")}},
-        ParseCase{"%{f}", {character('f', "%")}},
-        ParseCase{"^%+{a}", {character('a', "+^%")}},
-        ParseCase{"+{CAPSLOCK}", {named(NamedKey::CapsLock, "+")}},
-        ParseCase{"^%{DEL}", {named(NamedKey::Delete, "^%")}},
-        // A prefix holds its modifier for exactly the next item.
-        ParseCase{"+{a}{b}", {character('a', "+"), character('b')}},
-        ParseCase{"{a}^{b}{ENTER}", {character('a'), character('b', "^"), named(NamedKey::Enter)}},
-        ParseCase{"++{a}", {character('a', "+")}},
-        // Names arrive upper-cased; other spellings of a name mean the same key.
-        ParseCase{"{enter}{Tab}", {named(NamedKey::Enter), named(NamedKey::Tab)}},
-        // Characters outside ASCII come as UTF-8.
-        ParseCase{"{\xC3\xA9}", {character(U'\u00E9')}},
-        ParseCase{"+{\xE2\x82\xAC}", {character(U'\u20AC', "+")}},
-        ParseCase{"{\xF0\x9F\x98\x80}", {character(U'\U0001F600')}}));
+    testing::Values(ParseCase{"{a}", {character('a')}}, ParseCase{"{A}", {character('A')}},
+                    ParseCase{"{ }", {character(' ')}}, ParseCase{"{\\}", {character('\\')}},
+                    ParseCase{"{`}{[}{]}{/}{.}{,}{=}{-}{1}",
+                              {character('`'), character('['), character(']'), character('/'), character('.'),
+                               character(','), character('='), character('-'), character('1')}},
+                    ParseCase{"+{a}", {character('a', "+")}}, ParseCase{"+{A}", {character('A', "+")}},
+                    ParseCase{"^{c}", {character('c', "^")}}, ParseCase{"%{f}", {character('f', "%")}},
+                    ParseCase{"^%+{a}", {character('a', "+^%")}},
+                    ParseCase{"+{CAPSLOCK}", {named(NamedKey::CapsLock, "+")}},
+                    ParseCase{"^%{DEL}", {named(NamedKey::Delete, "^%")}},
+                    // A prefix holds its modifier for exactly the next item.
+                    ParseCase{"+{a}{b}", {character('a', "+"), character('b')}},
+                    ParseCase{"{a}^{b}{ENTER}", {character('a'), character('b', "^"), named(NamedKey::Enter)}},
+                    ParseCase{"++{a}", {character('a', "+")}},
+                    // Names arrive upper-cased; other spellings of a name mean the same key.
+                    ParseCase{"{enter}{Tab}", {named(NamedKey::Enter), named(NamedKey::Tab)}},
+                    // Characters outside ASCII come as UTF-8.
+                    ParseCase{"{\xC3\xA9}", {character(U'\u00E9')}},
+                    ParseCase{"+{\xE2\x82\xAC}", {character(U'\u20AC', "+")}},
+                    ParseCase{"{\xF0\x9F\x98\x80}", {character(U'\U0001F600')}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ParseKeySequence,
-    testing::Values(
-        ParseCase{"", {}}, ParseCase{"{", {}}, ParseCase{"}", {}}, ParseCase{"{ab", {}},
-        ParseCase{"+", {}}, ParseCase{"+^%", {}}, ParseCase{"{}", {}}, ParseCase{"{{}", {}},
-        ParseCase{"{}}", {}}, ParseCase{"{NOSUCHKEY}", {}}, ParseCase{"{F0}", {}},
-        ParseCase{"{F13}", {}}, ParseCase{"{ENTER }", {}}, ParseCase{"{ab}", {}},
-        ParseCase{"abc", {}},
-        // Broken UTF-8: cut short, overlong, a surrogate, beyond U+10FFFF, a stray continuation byte.
-        ParseCase{"{\xC3}", {}}, ParseCase{"{\xC0\xAF}", {}}, ParseCase{"{\xED\xA0\x80}", {}},
-        ParseCase{"{\xF4\x90\x80\x80}", {}}, ParseCase{"{\x80}", {}},
-        // Control characters have no key of their own.
-        ParseCase{"{\n}", {}}, ParseCase{"{\x7F}", {}}, ParseCase{std::string("{\0}", 3), {}}));
+    testing::Values(ParseCase{"", {}}, ParseCase{"{", {}}, ParseCase{"}", {}}, ParseCase{"{ab", {}}, ParseCase{"+", {}},
+                    ParseCase{"+^%", {}}, ParseCase{"{}", {}}, ParseCase{"{{}", {}}, ParseCase{"{}}", {}},
+                    ParseCase{"{NOSUCHKEY}", {}}, ParseCase{"{F0}", {}}, ParseCase{"{F13}", {}},
+                    ParseCase{"{ENTER }", {}}, ParseCase{"{ab}", {}}, ParseCase{"abc", {}},
+                    // Broken UTF-8: cut short, overlong, a surrogate, beyond U+10FFFF, a stray continuation byte.
+                    ParseCase{"{\xC3}", {}}, ParseCase{"{\xC0\xAF}", {}}, ParseCase{"{\xED\xA0\x80}", {}},
+                    ParseCase{"{\xF4\x90\x80\x80}", {}}, ParseCase{"{\x80}", {}},
+                    // Control characters have no key of their own.
+                    ParseCase{"{\n}", {}}, ParseCase{"{\x7F}", {}}, ParseCase{std::string("{\0}", 3), {}}));
 
 // Bad items are dropped one at a time; their neighbours still arrive, and a
 // dropped item takes its own prefixes with it.
 INSTANTIATE_TEST_SUITE_P(
     MalformedAmongGood, ParseKeySequence,
-    testing::Values(ParseCase{"{ab{c}", {character('c')}},
-                    ParseCase{"{a}}{b}", {character('a'), character('b')}},
-                    ParseCase{"{{a}}", {character('a')}},
-                    ParseCase{"x{a}", {character('a')}},
-                    ParseCase{"+x{a}", {character('a')}},
-                    ParseCase{"{a}{", {character('a')}},
-                    ParseCase{"{a}+", {character('a')}},
-                    ParseCase{"{NOSUCHKEY}{b}", {character('b')}},
-                    ParseCase{"+{NOSUCHKEY}{b}", {character('b')}},
-                    ParseCase{"^{}{b}", {character('b')}},
+    testing::Values(ParseCase{"{ab{c}", {character('c')}}, ParseCase{"{a}}{b}", {character('a'), character('b')}},
+                    ParseCase{"{{a}}", {character('a')}}, ParseCase{"x{a}", {character('a')}},
+                    ParseCase{"+x{a}", {character('a')}}, ParseCase{"{a}{", {character('a')}},
+                    ParseCase{"{a}+", {character('a')}}, ParseCase{"{NOSUCHKEY}{b}", {character('b')}},
+                    ParseCase{"+{NOSUCHKEY}{b}", {character('b')}}, ParseCase{"^{}{b}", {character('b')}},
                     ParseCase{"{\xC3}{b}", {character('b')}}));
 
 TEST(KeySequenceParser, EveryKeyNameIsKnown) {
@@ -124,27 +109,40 @@ TEST(KeySequenceParser, EveryKeyNameIsKnown) {
         std::string_view name;
         NamedKey key;
     } names[] = {
-        {"BACKSPACE", NamedKey::Backspace}, {"TAB", NamedKey::Tab},
-        {"CAPSLOCK", NamedKey::CapsLock},   {"ENTER", NamedKey::Enter},
-        {"DOWN", NamedKey::Down},           {"LEFT", NamedKey::Left},
-        {"RIGHT", NamedKey::Right},         {"UP", NamedKey::Up},
-        {"DEL", NamedKey::Delete},          {"END", NamedKey::End},
-        {"PGDN", NamedKey::PageDown},       {"INSERT", NamedKey::Insert},
-        {"HOME", NamedKey::Home},           {"PGUP", NamedKey::PageUp},
-        {"ESC", NamedKey::Escape},          {"F1", NamedKey::F1},
-        {"F2", NamedKey::F2},               {"F3", NamedKey::F3},
-        {"F4", NamedKey::F4},               {"F5", NamedKey::F5},
-        {"F6", NamedKey::F6},               {"F7", NamedKey::F7},
-        {"F8", NamedKey::F8},               {"F9", NamedKey::F9},
-        {"F10", NamedKey::F10},             {"F11", NamedKey::F11},
-        {"F12", NamedKey::F12},             {"SCROLLLOCK", NamedKey::ScrollLock},
-        {"BREAK", NamedKey::Break},         {"NUMLOCK", NamedKey::NumLock},
+        {"BACKSPACE", NamedKey::Backspace},
+        {"TAB", NamedKey::Tab},
+        {"CAPSLOCK", NamedKey::CapsLock},
+        {"ENTER", NamedKey::Enter},
+        {"DOWN", NamedKey::Down},
+        {"LEFT", NamedKey::Left},
+        {"RIGHT", NamedKey::Right},
+        {"UP", NamedKey::Up},
+        {"DEL", NamedKey::Delete},
+        {"END", NamedKey::End},
+        {"PGDN", NamedKey::PageDown},
+        {"INSERT", NamedKey::Insert},
+        {"HOME", NamedKey::Home},
+        {"PGUP", NamedKey::PageUp},
+        {"ESC", NamedKey::Escape},
+        {"F1", NamedKey::F1},
+        {"F2", NamedKey::F2},
+        {"F3", NamedKey::F3},
+        {"F4", NamedKey::F4},
+        {"F5", NamedKey::F5},
+        {"F6", NamedKey::F6},
+        {"F7", NamedKey::F7},
+        {"F8", NamedKey::F8},
+        {"F9", NamedKey::F9},
+        {"F10", NamedKey::F10},
+        {"F11", NamedKey::F11},
+        {"F12", NamedKey::F12},
+        {"SCROLLLOCK", NamedKey::ScrollLock},
+        {"BREAK", NamedKey::Break},
+        {"NUMLOCK", NamedKey::NumLock},
         {"PRTSC", NamedKey::PrintScreen},
     };
     for (const auto& [name, key] : names) {
-        EXPECT_EQ(parseKeySequence("{" + std::string(name) + "}"),
-                  std::vector<KeyStroke>{named(key)})
-            << name;
+        EXPECT_EQ(parseKeySequence("{" + std::string(name) + "}"), std::vector<KeyStroke>{named(key)}) << name;
         EXPECT_EQ(nameOf(key), name);
     }
 }

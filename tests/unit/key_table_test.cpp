@@ -11,7 +11,7 @@ namespace quorvane {
 namespace {
 
 TEST(KeyTable, HasEightyThreeKeysUpToIndex112WithTheDocumentedHoles) {
-    const std::set<int> holes{6,  26, 36, 46, 55, 56, 58, 59, 60, 61, 62, 63, 64, 65, 66,
+    const std::set<int> holes{6,  26, 36, 46, 55, 56, 58, 59, 60, 61, 62, 63, 64,  65,  66,
                               67, 68, 69, 76, 83, 84, 86, 92, 93, 94, 96, 98, 105, 106, 111};
     EXPECT_EQ(everyKey().size(), 83u);
     for (int index = -3; index <= 115; ++index) {
@@ -28,9 +28,8 @@ TEST(KeyTable, HasEightyThreeKeysUpToIndex112WithTheDocumentedHoles) {
 TEST(KeyTable, LettersSendTheirSmallLetterGIncluded) {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (const char letter : letters) {
-        const auto key = std::ranges::find(everyKey(), std::string(1, letter), [](const KeyInfo& k) {
-            return std::string(k.caption);
-        });
+        const auto key = std::ranges::find(everyKey(), std::string(1, letter),
+                                           [](const KeyInfo& k) { return std::string(k.caption); });
         ASSERT_NE(key, everyKey().end()) << letter;
         EXPECT_EQ(key->sequence, "{" + std::string(1, static_cast<char>(letter - 'A' + 'a')) + "}");
     }
@@ -48,15 +47,13 @@ struct LegendCase {
 
 TEST(KeyTable, TwoLegendCaptionsKeepTheirExactSpacing) {
     const LegendCase cases[] = {
-        {27, 3, '!', 7, '1'}, {28, 2, '@', 5, '2'}, {29, 3, '#', 6, '3'}, {30, 3, '$', 6, '4'},
-        {31, 3, '%', 6, '5'}, {32, 3, '^', 7, '6'}, {34, 3, '*', 7, '8'}, {35, 3, '(', 7, '9'},
-        {37, 3, ')', 8, '0'}, {38, 2, '_', 4, '-'}, {39, 1, '+', 4, '='}, {41, 2, '~', 4, '`'},
-        {52, 2, '?', 7, '/'}, {53, 3, '>', 7, '.'}, {54, 2, '<', 8, ','}, {81, 3, '{', 8, '['},
-        {82, 3, '}', 7, ']'}, {85, 2, '|', 8, '\\'},
+        {27, 3, '!', 7, '1'}, {28, 2, '@', 5, '2'}, {29, 3, '#', 6, '3'},  {30, 3, '$', 6, '4'}, {31, 3, '%', 6, '5'},
+        {32, 3, '^', 7, '6'}, {34, 3, '*', 7, '8'}, {35, 3, '(', 7, '9'},  {37, 3, ')', 8, '0'}, {38, 2, '_', 4, '-'},
+        {39, 1, '+', 4, '='}, {41, 2, '~', 4, '`'}, {52, 2, '?', 7, '/'},  {53, 3, '>', 7, '.'}, {54, 2, '<', 8, ','},
+        {81, 3, '{', 8, '['}, {82, 3, '}', 7, ']'}, {85, 2, '|', 8, '\\'},
     };
     for (const auto& c : cases) {
-        const std::string expected =
-            std::string(c.before, ' ') + c.shifted + std::string(c.between, ' ') + c.unshifted;
+        const std::string expected = std::string(c.before, ' ') + c.shifted + std::string(c.between, ' ') + c.unshifted;
         EXPECT_EQ(keyAt(c.index)->caption, expected) << c.index;
         EXPECT_EQ(keyAt(c.index)->sequence, "{" + std::string(1, c.unshifted) + "}") << c.index;
     }
@@ -78,8 +75,7 @@ TEST(KeyTable, DoubledModifierCaptionsAndEmptySequences) {
 }
 
 TEST(KeyTable, ArrowKeysCarryPicturesAndNoCaption) {
-    const std::pair<int, Arrow> arrows[] = {
-        {70, Arrow::Down}, {71, Arrow::Left}, {72, Arrow::Right}, {73, Arrow::Up}};
+    const std::pair<int, Arrow> arrows[] = {{70, Arrow::Down}, {71, Arrow::Left}, {72, Arrow::Right}, {73, Arrow::Up}};
     for (const auto& [index, arrow] : arrows) {
         EXPECT_EQ(keyAt(index)->arrow, arrow);
         EXPECT_TRUE(keyAt(index)->caption.empty());

@@ -17,8 +17,7 @@ constexpr float kTwipsPerPixel = 15.0f;
 
 // A visible key given in whole pixels at the usual 15 twips a pixel.
 ShapeControl keyAtPixels(float left, float top, float width, float height) {
-    return {left * kTwipsPerPixel, top * kTwipsPerPixel, width * kTwipsPerPixel,
-            height * kTwipsPerPixel, true};
+    return {left * kTwipsPerPixel, top * kTwipsPerPixel, width * kTwipsPerPixel, height * kTwipsPerPixel, true};
 }
 
 std::vector<PixelRect> shapeOf(const std::vector<ShapeControl>& controls) {
@@ -28,8 +27,8 @@ std::vector<PixelRect> shapeOf(const std::vector<ShapeControl>& controls) {
 std::string describe(const std::vector<PixelRect>& shape) {
     std::string text;
     for (const PixelRect& r : shape) {
-        text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-                std::to_string(r.right) + "," + std::to_string(r.bottom) + ") ";
+        text += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+                std::to_string(r.bottom) + ") ";
     }
     return text;
 }
@@ -51,10 +50,9 @@ TEST(KeysOnlyShape, CombinesKeysByExclusiveOr) {
         {"hidden key", {hidden}, {}},
         {"zero-width control", {zeroWidth}, {}},
         {"menu item", {menuItem}, {}},
-        {"only the visible key counts",
-         {hidden, zeroWidth, menuItem, keyAtPixels(0, 0, 10, 10)},
-         {{3, 42, 13, 51}}},
-        {"two keys apart", {keyAtPixels(0, 0, 10, 10), keyAtPixels(20, 0, 10, 10)},
+        {"only the visible key counts", {hidden, zeroWidth, menuItem, keyAtPixels(0, 0, 10, 10)}, {{3, 42, 13, 51}}},
+        {"two keys apart",
+         {keyAtPixels(0, 0, 10, 10), keyAtPixels(20, 0, 10, 10)},
          {{3, 42, 13, 51}, {23, 42, 33, 51}}},
         {"overlap leaves a hole",
          {keyAtPixels(0, 0, 20, 20), keyAtPixels(10, 10, 20, 20)},
@@ -68,9 +66,7 @@ TEST(KeysOnlyShape, CombinesKeysByExclusiveOr) {
          {keyAtPixels(0, 0, 30, 30), keyAtPixels(10, 10, 10, 10)},
          {{3, 42, 33, 52}, {3, 52, 13, 61}, {23, 52, 33, 61}, {3, 61, 33, 71}}},
         // Keys of one row sharing an edge still read as one band.
-        {"touching keys merge",
-         {keyAtPixels(0, 0, 10, 10), keyAtPixels(10, 0, 10, 10)},
-         {{3, 42, 23, 51}}},
+        {"touching keys merge", {keyAtPixels(0, 0, 10, 10), keyAtPixels(10, 0, 10, 10)}, {{3, 42, 23, 51}}},
     };
     for (const auto& c : cases) {
         const auto shape = shapeOf(c.controls);
@@ -85,12 +81,12 @@ TEST(KeysOnlyShape, OverlapIsOutsideAndTheRestInside) {
         bool inside;
     };
     const Point points[] = {
-        {3, 42, true},    {22, 51, true},   // first key only
-        {32, 69, true},   {24, 62, true},   // second key only
-        {13, 52, false},  {22, 60, false},  // the overlap
-        {2, 42, false},   {3, 41, false},   // beyond the corner
-        {33, 69, false},  {32, 71, false},  // beyond right and bottom
-        {32, 70, true},   {22, 61, true},   // last rows of each key
+        {3, 42, true},   {22, 51, true},   // first key only
+        {32, 69, true},  {24, 62, true},   // second key only
+        {13, 52, false}, {22, 60, false},  // the overlap
+        {2, 42, false},  {3, 41, false},   // beyond the corner
+        {33, 69, false}, {32, 71, false},  // beyond right and bottom
+        {32, 70, true},  {22, 61, true},   // last rows of each key
     };
     for (const auto& p : points) EXPECT_EQ(shapeContains(shape, p.x, p.y), p.inside) << p.x << "," << p.y;
 }
@@ -104,13 +100,13 @@ struct RoundingCase {
 TEST(KeysOnlyShape, HalfPixelsRoundToTheEvenNeighbour) {
     const ShapeOffsets none{0, 0, 0};
     const RoundingCase cases[] = {
-        {7.5f, 1.0f, 1.0f, none, 8, 8},        // 7.5 -> 8, 8.5 -> 8
-        {8.5f, 1.0f, 1.0f, none, 8, 10},       // 8.5 -> 8, 9.5 -> 10
-        {0.5f, 2.0f, 1.0f, none, 0, 2},        // 0.5 -> 0, 2.5 -> 2
-        {-1.5f, 1.0f, 1.0f, none, -2, 0},      // -1.5 -> -2, -0.5 -> 0
-        {7.4f, 1.2f, 1.0f, none, 7, 9},        // 8.6 -> 9
-        {112.5f, 15.0f, 15.0f, {}, 10, 12},    // 7.5 + 3 -> 10, 8.5 + 3 -> 12
-        {127.5f, 15.0f, 15.0f, {}, 12, 12},    // 8.5 + 3 -> 12, 9.5 + 3 -> 12
+        {7.5f, 1.0f, 1.0f, none, 8, 8},      // 7.5 -> 8, 8.5 -> 8
+        {8.5f, 1.0f, 1.0f, none, 8, 10},     // 8.5 -> 8, 9.5 -> 10
+        {0.5f, 2.0f, 1.0f, none, 0, 2},      // 0.5 -> 0, 2.5 -> 2
+        {-1.5f, 1.0f, 1.0f, none, -2, 0},    // -1.5 -> -2, -0.5 -> 0
+        {7.4f, 1.2f, 1.0f, none, 7, 9},      // 8.6 -> 9
+        {112.5f, 15.0f, 15.0f, {}, 10, 12},  // 7.5 + 3 -> 10, 8.5 + 3 -> 12
+        {127.5f, 15.0f, 15.0f, {}, 12, 12},  // 8.5 + 3 -> 12, 9.5 + 3 -> 12
     };
     for (const auto& c : cases) {
         const ShapeControl control{c.leftTwips, 0.0f, c.widthTwips, 100.0f, true};
@@ -218,8 +214,7 @@ TEST(KeysOnlyShape, SamePixelsGiveTheSameListHoweverTheyAreMadeUp) {
     const auto whole = shapeOf({keyAtPixels(0, 0, 20, 20)});
     const auto halves = shapeOf({keyAtPixels(0, 0, 10, 20), keyAtPixels(10, 0, 10, 20)});
     // Big key minus a middle strip, strip added back: the same square.
-    const auto patched = shapeOf({keyAtPixels(0, 0, 20, 20), keyAtPixels(5, 5, 10, 5),
-                                  keyAtPixels(5, 5, 10, 5)});
+    const auto patched = shapeOf({keyAtPixels(0, 0, 20, 20), keyAtPixels(5, 5, 10, 5), keyAtPixels(5, 5, 10, 5)});
     EXPECT_EQ(halves, whole);
     EXPECT_EQ(patched, whole);
 }

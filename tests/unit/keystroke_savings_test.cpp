@@ -92,8 +92,8 @@ TEST(KeystrokeSavings, AnotherCostSeesWhatTheStripShowsAtEveryAction) {
     // window shows just before the action: "Cat" at the start, nothing that
     // completes "a", "cat" after "a ", "sat cat" after the pick, and "cat"
     // after "sat " as the mark is chosen (it takes the pick's space back).
-    EXPECT_EQ(cost.actions, (std::vector<std::string>{"a:0", "a:1", " :0", " :0", "c:0", "a:0", "t:0", "pick0:1",
-                                                      " :0", "s:0", "a:0", "t:0", "pick0:2", ".:0", ".:1"}));
+    EXPECT_EQ(cost.actions, (std::vector<std::string>{"a:0", "a:1", " :0", " :0", "c:0", "a:0", "t:0", "pick0:1", " :0",
+                                                      "s:0", "a:0", "t:0", "pick0:2", ".:0", ".:1"}));
     EXPECT_EQ(count.withoutSuggestions, 10);
     EXPECT_EQ(count.withSuggestions, 10 + 1 + 2 + 2 + 10);
 }

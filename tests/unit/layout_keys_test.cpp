@@ -17,16 +17,16 @@ struct LegendCase {
 
 TEST(LayoutKeys, EverySymbolGetsAShortLegendAndOnlyPrintingOnesTypeACharacter) {
     const LegendCase cases[]{
-        {0, ""},                                  // NoSymbol: a blank key
-        {XKB_KEY_odiaeresis, "ö"},                // prints itself
-        {XKB_KEY_dead_circumflex, "^"},           // dead: the accent it adds
-        {XKB_KEY_dead_belowmacron, "belowm"},     // dead without a table entry: its name, cut short
-        {XKB_KEY_space, "Space"},                 // prints nothing one could see
+        {0, ""},                               // NoSymbol: a blank key
+        {XKB_KEY_odiaeresis, "ö"},             // prints itself
+        {XKB_KEY_dead_circumflex, "^"},        // dead: the accent it adds
+        {XKB_KEY_dead_belowmacron, "belowm"},  // dead without a table entry: its name, cut short
+        {XKB_KEY_space, "Space"},              // prints nothing one could see
         {XKB_KEY_ISO_Level3_Shift, "AltGr"},
-        {XKB_KEY_F1, "F1"},                       // a function key: no character at all
-        {XKB_KEY_ISO_First_Group, "ISO_Fi"},      // a long name, cut to a key's width
-        {0x1000007, "U+0007"},                    // a control character as a Unicode keysym
-        {0x20000000, "?"},                        // no keysym has this number
+        {XKB_KEY_F1, "F1"},                   // a function key: no character at all
+        {XKB_KEY_ISO_First_Group, "ISO_Fi"},  // a long name, cut to a key's width
+        {0x1000007, "U+0007"},                // a control character as a Unicode keysym
+        {0x20000000, "?"},                    // no keysym has this number
     };
     for (const LegendCase& c : cases) {
         EXPECT_EQ(legendOf(c.keysym), c.legend) << std::hex << c.keysym;

@@ -17,16 +17,20 @@ namespace {
 // Written out from the window's drawing of the keyboard, not generated.
 constexpr std::string_view kBuiltKeyRecord =
     "375;375;1560;960;True;375;375;2040;3000;True;375;375;2040;2040;True;375;375;1560;1920;True;375;375;1080;1800;True;"
-    "375;375;1560;2400;True;375;375;1560;3360;True;375;375;1080;4200;True;375;375;1560;3840;True;375;375;1560;4320;True;"
-    "375;375;1560;4800;True;375;375;2040;3960;True;375;375;2040;3480;True;375;375;1080;4680;True;375;375;1080;5160;True;"
+    "375;375;1560;2400;True;375;375;1560;3360;True;375;375;1080;4200;True;375;375;1560;3840;True;375;375;1560;4320;"
+    "True;"
+    "375;375;1560;4800;True;375;375;2040;3960;True;375;375;2040;3480;True;375;375;1080;4680;True;375;375;1080;5160;"
+    "True;"
     "375;375;1080;840;True;375;375;1080;2280;True;375;375;1560;1440;True;375;375;1080;2760;True;375;375;1080;3720;True;"
-    "375;375;2040;2520;True;375;375;1080;1320;True;375;375;2040;1560;True;375;375;1080;3240;True;375;375;2040;1080;True;"
+    "375;375;2040;2520;True;375;375;1080;1320;True;375;375;2040;1560;True;375;375;1080;3240;True;375;375;2040;1080;"
+    "True;"
     "375;375;600;720;True;375;375;600;1200;True;375;375;600;1680;True;375;375;600;2160;True;375;375;600;2640;True;"
     "375;375;600;3120;True;375;375;600;3600;True;375;375;600;4080;True;375;375;600;4560;True;375;375;600;5040;True;"
     "375;375;600;5520;True;375;375;600;6000;True;375;615;600;6480;True;375;375;600;240;True;375;495;1080;240;True;"
     "375;615;1560;240;True;375;615;2040;360;True;375;615;2520;5520;True;375;615;2520;1440;True;375;2535;2520;2160;True;"
     "375;615;2520;4800;True;375;615;2520;720;True;375;615;2040;5880;True;375;375;2040;5400;True;375;375;2040;4920;True;"
-    "375;375;2040;4440;True;375;1095;1560;5280;True;375;375;2160;7800;True;375;375;1920;7320;True;375;375;1920;8280;True;"
+    "375;375;2040;4440;True;375;1095;1560;5280;True;375;375;2160;7800;True;375;375;1920;7320;True;375;375;1920;8280;"
+    "True;"
     "375;375;1680;7800;True;375;375;1200;7320;True;375;375;1200;7800;True;375;375;1200;8280;True;375;375;720;7320;True;"
     "375;375;720;7800;True;375;375;720;8280;True;375;375;1080;5640;True;375;375;1080;6120;True;375;375;1080;6600;True;"
     "375;495;120;120;True;375;375;120;720;True;375;375;120;1200;True;375;375;120;1680;True;375;375;120;2160;True;"
@@ -72,8 +76,8 @@ std::string shown(const std::optional<bool>& value) { return value ? (*value ? "
 std::vector<std::string> decodedKeyFields(std::string_view record) {
     std::vector<std::string> fields;
     for (const auto& [index, update] : decodeKeyLayout(record)) {
-        fields.insert(fields.end(), {shown(update.height), shown(update.width), shown(update.top),
-                                     shown(update.left), shown(update.visible)});
+        fields.insert(fields.end(), {shown(update.height), shown(update.width), shown(update.top), shown(update.left),
+                                     shown(update.visible)});
     }
     return fields;
 }
@@ -155,8 +159,22 @@ TEST(LayoutRecords, ARecordCutWithoutItsLastSeparatorStillUsesTheLastField) {
 
 TEST(LayoutRecords, ADamagedFieldLosesOnlyItsOwnProperty) {
     const std::vector<std::string> full = splitFields(kBuiltKeyRecord);
-    const std::string badNumbers[] = {"",    " ",    "abc",  "nan",  "inf",  "-inf", "1e39", "-1e39",
-                                      "+5",  "1,5",  " 375", "375 ", "0x10", "1e",   "--1",  "True",
+    const std::string badNumbers[] = {"",
+                                      " ",
+                                      "abc",
+                                      "nan",
+                                      "inf",
+                                      "-inf",
+                                      "1e39",
+                                      "-1e39",
+                                      "+5",
+                                      "1,5",
+                                      " 375",
+                                      "375 ",
+                                      "0x10",
+                                      "1e",
+                                      "--1",
+                                      "True",
                                       std::string(400, '9')};
     const std::string badVisibles[] = {"", " ", "yes", "Truee", " True", "True ", "T", "nan", "inf", "1e39"};
     // Height of A, top of B, left of the last key; visible of A and of the last key.
@@ -194,14 +212,14 @@ TEST(LayoutRecords, AnEmptyRecordChangesNothingButStillListsEveryKey) {
 }
 
 TEST(LayoutRecords, PanelRecordDecodesFieldByField) {
-    const std::vector<std::string> expected{"-20", kNothing, "False", "0.5", "3000", "True",
+    const std::vector<std::string> expected{"-20",    kNothing, "False",  "0.5",    "3000",   "True",
                                             kNothing, kNothing, kNothing, kNothing, kNothing, kNothing};
     EXPECT_EQ(decodedPanelFields("-20;abc;false;.5;3e3;7;"), expected);
 }
 
 TEST(LayoutRecords, PanelRecordWritesHiddenFractionalAndNegativePanels) {
-    const std::array<PanelPlacement, kPanelCount> panels{{
-        {-20, 0.5f, false}, {1559.5f, 0, true}, {1e6f, -0.25f, false}, {0.1f, 16777215, true}}};
+    const std::array<PanelPlacement, kPanelCount> panels{
+        {{-20, 0.5f, false}, {1559.5f, 0, true}, {1e6f, -0.25f, false}, {0.1f, 16777215, true}}};
     EXPECT_EQ(encodePanelLayout(panels), "-20;0.5;False;1559.5;0;True;1000000;-0.25;False;0.1;16777215;True;");
 }
 
@@ -212,9 +230,18 @@ struct FormatCase {
 
 TEST(LayoutRecords, NumbersAreWrittenPlainAndReadBackAsTheSameFloat) {
     const FormatCase cases[] = {
-        {375, "375"},         {1559, "1559"},         {-20, "-20"},       {0, "0"},
-        {-0.0f, "0"},         {0.1f, "0.1"},          {1559.5f, "1559.5"}, {1e-3f, "0.001"},
-        {16777215.f, "16777215"}, {1e6f, "1000000"},  {-0.25f, "-0.25"},   {123456.79f, "123456.79"},
+        {375, "375"},
+        {1559, "1559"},
+        {-20, "-20"},
+        {0, "0"},
+        {-0.0f, "0"},
+        {0.1f, "0.1"},
+        {1559.5f, "1559.5"},
+        {1e-3f, "0.001"},
+        {16777215.f, "16777215"},
+        {1e6f, "1000000"},
+        {-0.25f, "-0.25"},
+        {123456.79f, "123456.79"},
         {3.4028235e38f, "340282346638528859811704183484516925440"},
     };
     for (const auto& c : cases) {
@@ -258,15 +285,35 @@ TEST(LayoutRecords, FractionalKeyGeometryRoundTripsThroughTheRecord) {
 }
 
 TEST(LayoutRecords, NumberFieldsAcceptPlainDecimals) {
-    const FormatCase cases[] = {{375, "375"}, {-20, "-20"}, {0.5f, ".5"}, {5, "5."},
-                                {1000, "1e3"}, {375, "00375"}, {0, "-0"}, {1559.5f, "1559.50"}};
+    const FormatCase cases[] = {{375, "375"},  {-20, "-20"},   {0.5f, ".5"}, {5, "5."},
+                                {1000, "1e3"}, {375, "00375"}, {0, "-0"},    {1559.5f, "1559.50"}};
     for (const auto& c : cases) EXPECT_EQ(parseNumberField(c.text), c.value) << c.text;
 }
 
 TEST(LayoutRecords, NumberFieldsRejectAnythingElse) {
-    const std::string rejected[] = {"",   " ",    "abc", "nan", "NaN", "inf", "-inf", "infinity", "1e39",
-                                    "-1e39", "+5", "1,5", " 1",  "1 ",  "1;",  "0x10", "1e",       "-",
-                                    ".",  "1.2.3", "\t1", std::string(400, '9'), std::string("1\0", 2)};
+    const std::string rejected[] = {"",
+                                    " ",
+                                    "abc",
+                                    "nan",
+                                    "NaN",
+                                    "inf",
+                                    "-inf",
+                                    "infinity",
+                                    "1e39",
+                                    "-1e39",
+                                    "+5",
+                                    "1,5",
+                                    " 1",
+                                    "1 ",
+                                    "1;",
+                                    "0x10",
+                                    "1e",
+                                    "-",
+                                    ".",
+                                    "1.2.3",
+                                    "\t1",
+                                    std::string(400, '9'),
+                                    std::string("1\0", 2)};
     for (const auto& text : rejected) EXPECT_EQ(parseNumberField(text), std::nullopt) << "'" << text << "'";
 }
 
@@ -277,11 +324,13 @@ struct VisibleCase {
 
 TEST(LayoutRecords, VisibleFieldsTakeWordsInAnyCaseOrNumbers) {
     const VisibleCase cases[] = {
-        {"True", true},   {"TRUE", true},   {"true", true},   {"tRuE", true},   {"False", false},
-        {"false", false}, {"FALSE", false}, {"0", false},     {"-0", false},    {"0.0", false},
-        {"7", true},      {"-1", true},     {"0.5", true},    {"1", true},      {"", std::nullopt},
-        {"yes", std::nullopt}, {"Tru", std::nullopt}, {" True", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt},
+        {"True", true},        {"TRUE", true},        {"true", true},
+        {"tRuE", true},        {"False", false},      {"false", false},
+        {"FALSE", false},      {"0", false},          {"-0", false},
+        {"0.0", false},        {"7", true},           {"-1", true},
+        {"0.5", true},         {"1", true},           {"", std::nullopt},
+        {"yes", std::nullopt}, {"Tru", std::nullopt}, {" True", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseVisibleField(c.text), c.visible) << "'" << c.text << "'";
 

@@ -20,7 +20,8 @@ TEST(PortalAnswers, ThePermissionIsRememberedWhereThePortalCan) {
         {2, "abc", {kKeyboardDevice, kPersistUntilRevoked, "abc"}},
         {5, "abc", {kKeyboardDevice, kPersistUntilRevoked, "abc"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(deviceSelectionFor(c.version, c.stored), c.asked) << c.version << " " << c.stored;
+    for (const auto& c : cases)
+        EXPECT_EQ(deviceSelectionFor(c.version, c.stored), c.asked) << c.version << " " << c.stored;
 }
 
 TEST(PortalAnswers, RefusalsAndEndsAreSaid) {

@@ -119,7 +119,10 @@ TEST(LearnedWords, PathFollowsXdgDataHome) {
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", "/somewhere/data");
     EXPECT_EQ(learnedWordsPath(), QStringLiteral("/somewhere/data/Quorvane/learned-words.db"));
-    if (old.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", old);
+    if (old.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", old);
 }
 
 }  // namespace

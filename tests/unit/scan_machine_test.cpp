@@ -58,16 +58,16 @@ TEST(ScanMachine, StepModeWalksRowsThenKeysAndChoosesWithSelect) {
     } cases[] = {
         {"", {}, rowHighlight(0)},
         {"S", {}, keyHighlight(0, 0)},
-        {"SS", {1}, rowHighlight(0)},             // the first key of the first row, then back to the first row
-        {"NSS", {4}, rowHighlight(0)},            // the first key of the second row
+        {"SS", {1}, rowHighlight(0)},   // the first key of the first row, then back to the first row
+        {"NSS", {4}, rowHighlight(0)},  // the first key of the second row
         {"SNNS", {3}, rowHighlight(0)},
-        {"NNNSS", {1}, rowHighlight(0)},          // rows wrap round
-        {"NNSS", {6}, rowHighlight(0)},           // a one-key row
-        {"NSNN", {}, rowHighlight(1)},            // a full pass through 4 5: back to row scanning on that row
-        {"NSNNSNS", {5}, rowHighlight(0)},        // ... and the row can be entered again at once
+        {"NNNSS", {1}, rowHighlight(0)},    // rows wrap round
+        {"NNSS", {6}, rowHighlight(0)},     // a one-key row
+        {"NSNN", {}, rowHighlight(1)},      // a full pass through 4 5: back to row scanning on that row
+        {"NSNNSNS", {5}, rowHighlight(0)},  // ... and the row can be entered again at once
         {"NNSN", {}, rowHighlight(2)},
-        {"SSNSS", {1, 4}, rowHighlight(0)},       // each choice starts again at the first row
-        {"T60000", {}, rowHighlight(0)},          // nothing moves by itself
+        {"SSNSS", {1, 4}, rowHighlight(0)},  // each choice starts again at the first row
+        {"T60000", {}, rowHighlight(0)},     // nothing moves by itself
         {"ST60000", {}, keyHighlight(0, 0)},
     };
     for (const auto& c : cases) {
@@ -88,17 +88,17 @@ TEST(ScanMachine, AutomaticMovesEveryIntervalCountedFromTheLastMove) {
         {"T999", {}, rowHighlight(0)},
         {"T1000", {}, rowHighlight(1)},
         {"T1000T1000T1000", {}, rowHighlight(0)},
-        {"T60000", {}, rowHighlight(1)},                   // a late tick moves one step, not sixty
+        {"T60000", {}, rowHighlight(1)},  // a late tick moves one step, not sixty
         {"T1000S", {}, keyHighlight(1, 0)},
-        {"T1000T300ST700", {}, keyHighlight(1, 0)},        // select restarts the interval
+        {"T1000T300ST700", {}, keyHighlight(1, 0)},  // select restarts the interval
         {"T1000T300ST1000", {}, keyHighlight(1, 1)},
         {"T1000ST1000S", {5}, rowHighlight(0)},
-        {"T1000ST1000T1000", {}, rowHighlight(1)},         // full pass through 4 5: back to that row
-        {"T1000ST1000T1000T1000", {}, rowHighlight(2)},    // ... and on down the rows
+        {"T1000ST1000T1000", {}, rowHighlight(1)},       // full pass through 4 5: back to that row
+        {"T1000ST1000T1000T1000", {}, rowHighlight(2)},  // ... and on down the rows
         {"SS", {1}, rowHighlight(0)},
-        {"SST999", {1}, rowHighlight(0)},                  // after a choice the first row gets a full interval
+        {"SST999", {1}, rowHighlight(0)},  // after a choice the first row gets a full interval
         {"SST1000", {1}, rowHighlight(1)},
-        {"NT999", {}, rowHighlight(1)},                    // a "next" switch also moves, and restarts the interval
+        {"NT999", {}, rowHighlight(1)},  // a "next" switch also moves, and restarts the interval
     };
     for (const auto& c : cases) {
         Fixture f(ScanMode::Automatic);
@@ -204,7 +204,12 @@ TEST(ScanMachine, RowsUpdatedMidPassKeepThePlace) {
         {"a key went from another row", "NS", {{1, 3}, {4, 5}, {6}}, {ScanLevel::Key, 1, 0, {4}}, "NS", {5}},
         {"a row came before it", "NN", {{7}, {1, 2, 3}, {4, 5}, {6}}, {ScanLevel::Row, 3, -1, {6}}, "NSS", {7}},
         {"the highlighted row went", "NN", {{1, 2, 3}, {4, 5}}, {ScanLevel::Row, 0, -1, {1, 2, 3}}, "SS", {1}},
-        {"the highlighted key's whole row went", "NNS", {{1, 2, 3}, {4, 5}}, {ScanLevel::Row, 0, -1, {1, 2, 3}}, "NSS", {4}},
+        {"the highlighted key's whole row went",
+         "NNS",
+         {{1, 2, 3}, {4, 5}},
+         {ScanLevel::Row, 0, -1, {1, 2, 3}},
+         "NSS",
+         {4}},
     };
     for (const auto& c : cases) {
         Fixture f(ScanMode::Step);

@@ -15,9 +15,9 @@ TEST(ScanOptions, ScanningReadsOnlyTheThreeExactTexts) {
         const char* stored;
         ScanMode mode;
     } cases[] = {
-        {"0", ScanMode::Off},  {"1", ScanMode::Automatic}, {"2", ScanMode::Step}, {"", ScanMode::Off},
-        {"3", ScanMode::Off},  {"-1", ScanMode::Off},      {" 2", ScanMode::Off}, {"02", ScanMode::Off},
-        {"2.0", ScanMode::Off}, {"Step", ScanMode::Off},   {"1\n", ScanMode::Off},
+        {"0", ScanMode::Off},   {"1", ScanMode::Automatic}, {"2", ScanMode::Step},  {"", ScanMode::Off},
+        {"3", ScanMode::Off},   {"-1", ScanMode::Off},      {" 2", ScanMode::Off},  {"02", ScanMode::Off},
+        {"2.0", ScanMode::Off}, {"Step", ScanMode::Off},    {"1\n", ScanMode::Off},
     };
     for (const auto& c : cases) EXPECT_EQ(scanModeFromSetting(c.stored), c.mode) << '"' << c.stored << '"';
     for (const ScanMode mode : {ScanMode::Off, ScanMode::Automatic, ScanMode::Step}) {
@@ -31,10 +31,12 @@ TEST(ScanOptions, IntervalOutsideTheRangeOrNotAWholeNumberReadsAsOneSecond) {
         const char* stored;
         long long ms;
     } cases[] = {
-        {"750", 750},        {"300", 300},   {"5000", 5000},   {" 1500 ", 1500}, {"\t2000\r\n", 2000},
-        {"299", 1000},       {"5001", 1000}, {"0", 1000},      {"-500", 1000},   {"", 1000},
-        {"   ", 1000},       {"750ms", 1000}, {"0.75", 1000},  {"7 50", 1000},   {"+750", 1000},
-        {"1e3", 1000},       {"abc", 1000},  {"99999999999999999999999", 1000},
+        {"750", 750},     {"300", 300},         {"5000", 5000},
+        {" 1500 ", 1500}, {"\t2000\r\n", 2000}, {"299", 1000},
+        {"5001", 1000},   {"0", 1000},          {"-500", 1000},
+        {"", 1000},       {"   ", 1000},        {"750ms", 1000},
+        {"0.75", 1000},   {"7 50", 1000},       {"+750", 1000},
+        {"1e3", 1000},    {"abc", 1000},        {"99999999999999999999999", 1000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scanIntervalFromSetting(c.stored), milliseconds{c.ms}) << '"' << c.stored << '"';

@@ -25,7 +25,9 @@ struct OrderCase {
 
 TEST(ScanOrder, TheStripsFilledSlotsComeFirstAsARowOfTheirOwn) {
     const OrderCase cases[] = {
-        {"five words", {true, true, true, true, true}, {{slot(0), slot(1), slot(2), slot(3), slot(4)}, {1, 2, 3}, {4, 5}}},
+        {"five words",
+         {true, true, true, true, true},
+         {{slot(0), slot(1), slot(2), slot(3), slot(4)}, {1, 2, 3}, {4, 5}}},
         {"two words", {true, true, false, false, false}, {{slot(0), slot(1)}, {1, 2, 3}, {4, 5}}},
         {"a gap is skipped", {true, false, true, false, false}, {{slot(0), slot(2)}, {1, 2, 3}, {4, 5}}},
         {"an empty strip is no row", {false, false, false, false, false}, kKeyRows},
@@ -59,7 +61,8 @@ TEST(ScanOrder, AWordIsChosenWithTwoPressesAndTheNextPassStartsAtTheStrip) {
 
 TEST(ScanOrder, LeadingTargetsNeverCollideWithKeys) {
     EXPECT_FALSE(isLeadingTarget(kHighestKeyIndex));
-    for (KeyIndex extra = kFirstExtraKeyIndex; extra <= kLastExtraKeyIndex; ++extra) EXPECT_FALSE(isLeadingTarget(extra));
+    for (KeyIndex extra = kFirstExtraKeyIndex; extra <= kLastExtraKeyIndex; ++extra)
+        EXPECT_FALSE(isLeadingTarget(extra));
     EXPECT_TRUE(isLeadingTarget(slot(0)));
     EXPECT_EQ(leadingSlot(slot(4)), 4);
 }

@@ -36,7 +36,8 @@ std::vector<std::string> rowNames(const ScanRows& rows) {
 
 std::vector<ScanKeyRect> builtKeys() {
     std::vector<ScanKeyRect> keys;
-    for (const auto& row : builtKeyLayout()) keys.push_back({row.index, row.left, row.top, row.width, row.height, true});
+    for (const auto& row : builtKeyLayout())
+        keys.push_back({row.index, row.left, row.top, row.width, row.height, true});
     return keys;
 }
 
@@ -94,7 +95,8 @@ TEST(ScanRows, RowsFollowWhereTheKeysAreNowAndLeaveHiddenKeysOut) {
          {"SPACE", kBuiltRows[0]},
          7},
         {"a key whose place is not a number is left out",
-         {{"ESC", {0, nan, 120, 495, 375, true}}, {"F1", {0, 720, 120, 375, std::numeric_limits<float>::infinity(), true}}},
+         {{"ESC", {0, nan, 120, 495, 375, true}},
+          {"F1", {0, 720, 120, 375, std::numeric_limits<float>::infinity(), true}}},
          {"F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 NUMLOCK PRTSC SCROLLLOCK BREAK"},
          6},
     };
@@ -130,7 +132,8 @@ TEST(ScanRows, NoVisibleKeysNoRows) {
 }
 
 TEST(ScanRows, KeysOnTopOfEachOtherShareARowInIndexOrder) {
-    const ScanRows rows = groupIntoRows({{5, 100, 0, 0, 0, true}, {3, 100, 0, 0, 0, true}, {9, 0, 500, 375, 375, true}});
+    const ScanRows rows =
+        groupIntoRows({{5, 100, 0, 0, 0, true}, {3, 100, 0, 0, 0, true}, {9, 0, 500, 375, 375, true}});
     EXPECT_EQ(rows, (ScanRows{{3, 5}, {9}}));
 }
 

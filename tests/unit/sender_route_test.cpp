@@ -48,7 +48,8 @@ TEST(SenderRoute, ChosenFromTheOfferAndTheRequest) {
     };
     for (const auto& c : cases) {
         const RouteChoice choice = chooseSenderRoute(c.offer, c.request);
-        const std::string label = std::string(textOf(c.request)) + " wayland=" + std::to_string(c.offer.waylandSession) +
+        const std::string label = std::string(textOf(c.request)) +
+                                  " wayland=" + std::to_string(c.offer.waylandSession) +
                                   " vk=" + std::to_string(c.offer.virtualKeyboard) +
                                   " seat=" + std::to_string(c.offer.seat) + " xtest=" + std::to_string(c.offer.xtest);
         EXPECT_EQ(choice.route, c.route) << label;
@@ -94,8 +95,7 @@ TEST(SenderRoute, GnomeAndKdeTypeThroughThePortal) {
         {"GNOME, no portal", busOffer(D::Gnome, 0, false, true), R::Automatic, SenderRoute::X11,
          "GNOME takes keys from other programs only through the remote desktop portal"},
         {"KDE, no portal", busOffer(D::Kde, 0, false), R::Automatic, SenderRoute::X11, "xdg-desktop-portal-kde"},
-        {"a portal without the keyboard", busOffer(D::Gnome, 2, false), R::Automatic, SenderRoute::X11,
-         "not running"},
+        {"a portal without the keyboard", busOffer(D::Gnome, 2, false), R::Automatic, SenderRoute::X11, "not running"},
         {"other desktop, no portal", busOffer(D::Other, 0, false), R::Automatic, SenderRoute::X11,
          "no virtual keyboard"},
         // The virtual keyboard goes first: it needs no permission.
@@ -135,9 +135,15 @@ TEST(SenderRoute, DesktopFromXdgCurrentDesktop) {
         const char* name;
         DesktopKind desktop;
     } cases[] = {
-        {"GNOME", DesktopKind::Gnome},       {"ubuntu:GNOME", DesktopKind::Gnome}, {"GNOME-Classic:GNOME", DesktopKind::Gnome},
-        {"KDE", DesktopKind::Kde},           {"kde", DesktopKind::Kde},            {"sway", DesktopKind::Other},
-        {"", DesktopKind::Other},            {"GNOMEISH", DesktopKind::Other},     {"Unity:Unity7:ubuntu", DesktopKind::Other},
+        {"GNOME", DesktopKind::Gnome},
+        {"ubuntu:GNOME", DesktopKind::Gnome},
+        {"GNOME-Classic:GNOME", DesktopKind::Gnome},
+        {"KDE", DesktopKind::Kde},
+        {"kde", DesktopKind::Kde},
+        {"sway", DesktopKind::Other},
+        {"", DesktopKind::Other},
+        {"GNOMEISH", DesktopKind::Other},
+        {"Unity:Unity7:ubuntu", DesktopKind::Other},
     };
     for (const auto& c : cases) EXPECT_EQ(desktopFromName(c.name), c.desktop) << c.name;
 }
@@ -166,7 +172,8 @@ TEST(SenderRoute, RequestNotation) {
     EXPECT_EQ(senderRequestFromText("portal"), SenderRequest::Portal);
     EXPECT_EQ(senderRequestFromText("GNOME"), SenderRequest::Mutter);
     EXPECT_EQ(senderRequestFromText("kde"), SenderRequest::FakeInput);
-    for (const char* refused : {"", "xtest", "wayland ", "uinput"}) EXPECT_EQ(senderRequestFromText(refused), std::nullopt) << refused;
+    for (const char* refused : {"", "xtest", "wayland ", "uinput"})
+        EXPECT_EQ(senderRequestFromText(refused), std::nullopt) << refused;
     for (const SenderRequest request : {SenderRequest::Automatic, SenderRequest::X11, SenderRequest::Wayland,
                                         SenderRequest::Portal, SenderRequest::Mutter, SenderRequest::FakeInput})
         EXPECT_EQ(senderRequestFromText(textOf(request)), request);

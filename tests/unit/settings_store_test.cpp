@@ -96,9 +96,9 @@ TYPED_TEST(SettingsStoreContract, AddressesNeverRunIntoEachOther) {
         {"a b", "c", "k"}, {"a", "b", "%6B"}, {"", "", ""},      {"ä", "ß", "ﬀ"},     {"a", "b", ";k"},
     };
     for (const auto& a : addresses) {
-        this->harness.writer().write(a.application, a.section, a.key,
-                                           std::string(a.application) + '|' + std::string(a.section) + '|' +
-                                               std::string(a.key));
+        this->harness.writer().write(
+            a.application, a.section, a.key,
+            std::string(a.application) + '|' + std::string(a.section) + '|' + std::string(a.key));
     }
     for (const auto& a : addresses) {
         EXPECT_EQ(this->harness.reader().read(a.application, a.section, a.key, "missing"),
@@ -201,7 +201,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 std::map<QString, QByteArray> snapshotOf(const QString& root) {
     std::map<QString, QByteArray> entries;
     const QDir dir(root);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (info.isDir()) {
             entries[info.fileName()] = "d";
             for (const auto& [name, bytes] : snapshotOf(info.filePath())) entries[info.fileName() + '/' + name] = bytes;
@@ -254,8 +255,9 @@ TEST_F(IniSettingsStoreTest, TheFileIsPlainTextAPersonCanRead) {
 }
 
 TEST_F(IniSettingsStoreTest, AHandEditedFileIsRead) {
-    writeBytes(path(), "\xEF\xBB\xBF; edited by hand\r\n\r\n[Quorvane/Keys]\r\n  Key1=abc;\r\n# note\r\n"
-                       "[QUORVANE/OPTIONS]\r\nFlag=True\r\n");
+    writeBytes(path(),
+               "\xEF\xBB\xBF; edited by hand\r\n\r\n[Quorvane/Keys]\r\n  Key1=abc;\r\n# note\r\n"
+               "[QUORVANE/OPTIONS]\r\nFlag=True\r\n");
     IniSettingsStore store(path());
     EXPECT_EQ(store.read("quorvane", "keys", "key1", "default"), "abc;");
     EXPECT_EQ(store.read("Quorvane", "Options", "flag", "default"), "True");

@@ -26,12 +26,27 @@ TEST(SingleInstanceName, OneServerPerUserAndXServer) {
         QString display;
         QString key;
     } cases[] = {
-        {":0", "0"},        {":0.0", "0"},          {":0.1", "0"},  {"unix:0", "0"}, {":12", "12"},
-        {"host:10.0", "host-10"}, {"[::1]:3", "___1_-3"}, {"odd/name", "odd_name"},
+        {":0", "0"},
+        {":0.0", "0"},
+        {":0.1", "0"},
+        {"unix:0", "0"},
+        {":12", "12"},
+        {"host:10.0", "host-10"},
+        {"[::1]:3", "___1_-3"},
+        {"odd/name", "odd_name"},
         // Not [host]:number[.screen]: the whole name, made safe.
-        {"host:10", "host-10"}, {"host:10.1", "host-10"}, {"a:b:7", "a_b-7"}, {"", ""},
-        {"garbage", "garbage"}, {":", "_"}, {":x", "_x"}, {":0.", "_0."}, {":0.1.2", "_0.1.2"},
-        {"unix:", "unix_"}, {"h\u00e9st:1", "h_st-1"}, {"\U0001F600:1", "_-1"},
+        {"host:10", "host-10"},
+        {"host:10.1", "host-10"},
+        {"a:b:7", "a_b-7"},
+        {"", ""},
+        {"garbage", "garbage"},
+        {":", "_"},
+        {":x", "_x"},
+        {":0.", "_0."},
+        {":0.1.2", "_0.1.2"},
+        {"unix:", "unix_"},
+        {"h\u00e9st:1", "h_st-1"},
+        {"\U0001F600:1", "_-1"},
     };
     for (const auto& [display, key] : cases) EXPECT_EQ(displayKey(display), key) << display.toStdString();
     EXPECT_EQ(instanceSocketPath("/run/user/1000", "1000", ":1"), "/run/user/1000/quorvane-1000-display-1");
@@ -48,8 +63,8 @@ TEST(SingleInstanceFolder, OnlyAPrivateFolderOfOurOwnIsUsed) {
 
     const QString open = base.filePath("open");
     ASSERT_TRUE(QDir().mkdir(open));
-    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     EXPECT_FALSE(isPrivateFolder(open));
     ASSERT_TRUE(QFile::link(made, base.filePath("link")));
     EXPECT_FALSE(isPrivateFolder(base.filePath("link")));
@@ -154,9 +169,9 @@ TEST_F(SingleInstanceTest, OnlyShowLinesAreAnsweredAndAnOverlongRequestIsCut) {
         QByteArray answer;
         int shows;
     } cases[] = {
-        {"hello\nshow\nshow", "shown\n", 1},     // the last line is not complete yet
-        {"sh", "", 0},                            // nothing to answer before the line ends
-        {QByteArray(65, 'x'), "<hung up>", 0},    // longer than any request of ours
+        {"hello\nshow\nshow", "shown\n", 1},                // the last line is not complete yet
+        {"sh", "", 0},                                      // nothing to answer before the line ends
+        {QByteArray(65, 'x'), "<hung up>", 0},              // longer than any request of ours
         {QByteArray(500, 'x') + "\nshow\n", "shown\n", 1},  // a complete long line is only skipped
     };
     for (const auto& [request, answer, shows] : cases) {

@@ -40,7 +40,7 @@ const TextCase kTexts[] = {
     {"1e39", true, std::nullopt},  // numeric, but past what a float holds
     {"-1e39", true, std::nullopt},
     {"1e99999999999999999999", true, std::nullopt},
-    {"1e-60", true, 0.0f},         // too small to tell from zero
+    {"1e-60", true, 0.0f},  // too small to tell from zero
     {"0e99999999", true, 0.0f},
     {"", false, std::nullopt},
     {"   ", false, std::nullopt},

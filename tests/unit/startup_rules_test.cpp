@@ -16,13 +16,32 @@ namespace {
 
 TEST(StartupRules, AsksWhileTheStoredAnswerReadsAsZero) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"0", true},    {"00", true},   {" 0", true},  {"0 ", true},  {"0.0", true},
-        {"-0", true},   {"+0", true},   {".0", true},  {"0.", true},  {"1", false},
-        {"2", false},   {"-3", false},  {"1.5", false}, {"0.001", false},
+        {"0", true},
+        {"00", true},
+        {" 0", true},
+        {"0 ", true},
+        {"0.0", true},
+        {"-0", true},
+        {"+0", true},
+        {".0", true},
+        {"0.", true},
+        {"1", false},
+        {"2", false},
+        {"-3", false},
+        {"1.5", false},
+        {"0.001", false},
         {"99999999999999999999999999", false},
         // Not a number at all: ask again.
-        {"", true},     {"abc", true},  {"1x", true},  {" ", true},   {".", true},
-        {"-", true},    {"1.2.3", true}, {"1,5", true}, {"1e3", true}, {"- 1", true},
+        {"", true},
+        {"abc", true},
+        {"1x", true},
+        {" ", true},
+        {".", true},
+        {"-", true},
+        {"1.2.3", true},
+        {"1,5", true},
+        {"1e3", true},
+        {"- 1", true},
     };
     for (const auto& [stored, asks] : cases) {
         EXPECT_EQ(shouldAskStartUpQuestion(stored), asks) << '"' << stored << '"';
@@ -51,14 +70,17 @@ TEST(StartupRules, DesktopEntryIsLookedForInTheUsersDataFolderFirst) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"", "",
-         {"/home/ann/.local/share/applications/quorvane.desktop",
-          "/usr/local/share/applications/quorvane.desktop", "/usr/share/applications/quorvane.desktop"}},
-        {"/data", "/opt/share:/usr/share/",
+        {"",
+         "",
+         {"/home/ann/.local/share/applications/quorvane.desktop", "/usr/local/share/applications/quorvane.desktop",
+          "/usr/share/applications/quorvane.desktop"}},
+        {"/data",
+         "/opt/share:/usr/share/",
          {"/data/applications/quorvane.desktop", "/opt/share/applications/quorvane.desktop",
           "/usr/share/applications/quorvane.desktop"}},
         // Relative and empty entries are ignored, as XDG says.
-        {"rel", "share::/srv/share:",
+        {"rel",
+         "share::/srv/share:",
          {"/home/ann/.local/share/applications/quorvane.desktop", "/srv/share/applications/quorvane.desktop"}},
         {"", "relative-only", {"/home/ann/.local/share/applications/quorvane.desktop"}},
     };

@@ -36,7 +36,8 @@ private:
 
 class FixedSpellChecker final : public SpellChecker {
 public:
-    explicit FixedSpellChecker(std::map<std::string, std::vector<std::string>> answers) : answers_(std::move(answers)) {}
+    explicit FixedSpellChecker(std::map<std::string, std::vector<std::string>> answers)
+        : answers_(std::move(answers)) {}
     std::vector<std::string> suggest(std::string_view word) override {
         const auto it = answers_.find(std::string(word));
         return it == answers_.end() ? std::vector<std::string>{} : it->second;
@@ -56,15 +57,16 @@ TEST(StripWords, CompletionsFirstAndCorrectionsOnlyWhenNoneAndTwoLettersTyped) {
     VocabularyPredictor model({"the", "they", "then", "to", "head", "heed"});
     FixedSpellChecker spelling({{"hte", {"the", "hate"}}, {"tge", {"tag"}}});
     const StripCase cases[] = {
-        {"say th", "th", {"the", "they", "then"}},   // completions as before
+        {"say th", "th", {"the", "they", "then"}},           // completions as before
         {"say tge", "tge", {"the", "they", "then", "tag"}},  // model words one slip away, then spellings
         {"say Tge", "Tge", {"The", "They", "Then"}},
-        {"say hte", "hte", {"the", "hate"}},          // no neighbour slip: the spell checker's
+        {"say hte", "hte", {"the", "hate"}},  // no neighbour slip: the spell checker's
         {"say hesd", "hesd", {"head", "heed"}},
-        {"say q", "q", {}},                           // one letter says too little
+        {"say q", "q", {}},  // one letter says too little
         {"say 42", "42", {}},
         {"say qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq",
-         "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", {}},  // too long to guess
+         "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq",
+         {}},  // too long to guess
     };
     for (const StripCase& c : cases) {
         EXPECT_EQ(stripWords({c.text, c.partial}, model, &spelling), c.shown) << c.text;

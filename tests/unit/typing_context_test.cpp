@@ -16,11 +16,11 @@ namespace {
 // Keys by the name a person reads on them; clicks go through the keyboard's
 // own modifier and output rules, so the context sees what the sender gets.
 const std::map<std::string, KeyIndex> kKey{
-    {"a", 0},    {"c", 2},     {"e", 4},     {"h", 7},     {"i", 8},    {"n", 13},   {"o", 14},
-    {"t", 19},   {"1", 27},    {"9", 35},    {"-", 38},    {"BS", 40},  {"Tab", 42}, {"CL", 43},
-    {"SHT", 44}, {"CTR", 45},  {"ALT", 47},  {" ", 48},    {"/", 52},   {".", 53},   {",", 54},
-    {"Enter", 57}, {"Down", 70}, {"Left", 71}, {"Del", 74}, {"End", 75}, {"PD", 77}, {"IN", 78},
-    {"HM", 79},  {"PU", 80},   {"Esc", 87},  {"F1", 88},   {"F12", 104}, {"PS", 107}, {"NumLock", 110}};
+    {"a", 0},      {"c", 2},     {"e", 4},     {"h", 7},    {"i", 8},     {"n", 13},   {"o", 14},
+    {"t", 19},     {"1", 27},    {"9", 35},    {"-", 38},   {"BS", 40},   {"Tab", 42}, {"CL", 43},
+    {"SHT", 44},   {"CTR", 45},  {"ALT", 47},  {" ", 48},   {"/", 52},    {".", 53},   {",", 54},
+    {"Enter", 57}, {"Down", 70}, {"Left", 71}, {"Del", 74}, {"End", 75},  {"PD", 77},  {"IN", 78},
+    {"HM", 79},    {"PU", 80},   {"Esc", 87},  {"F1", 88},  {"F12", 104}, {"PS", 107}, {"NumLock", 110}};
 
 struct Case {
     const char* name;
@@ -98,8 +98,8 @@ TEST(TypingContext, PickedTextAndResetFollowTheSameRules) {
 
 TEST(TypingContext, SentenceStart) {
     const std::pair<const char*, bool> cases[] = {
-        {"", true}, {"Hi. ", true}, {"Hi! ", true}, {"Is it?\" ", true}, {"Hi.", false},
-        {"Hi, ", false}, {"Hi. T", false}, {"the ", false},
+        {"", true},     {"Hi. ", true},  {"Hi! ", true},   {"Is it?\" ", true},
+        {"Hi.", false}, {"Hi, ", false}, {"Hi. T", false}, {"the ", false},
     };
     for (const auto& [text, expected] : cases) {
         TypingContext context;

@@ -33,14 +33,13 @@ struct SlipCase {
 
 TEST(TypoCorrections, SlipsCountOnlyNeighbourKeys) {
     const SlipCase cases[] = {
-        {"tge", "the", 1},       // g beside h
-        {"Tge", "the", 1},       // case aside
-        {"tge", "thereby", 1},   // the rest not typed yet
-        {"thw", "the", 1},       // w beside e
-        {"tpe", "the", -1},      // p is far from h
-        {"thr", "th", -1},       // longer than the word
-        {"the", "the", 0},
-        {"rgw", "the", 3},
+        {"tge", "the", 1},      // g beside h
+        {"Tge", "the", 1},      // case aside
+        {"tge", "thereby", 1},  // the rest not typed yet
+        {"thw", "the", 1},      // w beside e
+        {"tpe", "the", -1},     // p is far from h
+        {"thr", "th", -1},      // longer than the word
+        {"the", "the", 0},     {"rgw", "the", 3},
     };
     for (const SlipCase& c : cases) EXPECT_EQ(neighbourSlips(c.typed, c.intended), c.slips) << c.typed;
 }
@@ -85,13 +84,14 @@ TEST(TypoCorrections, CorrectionsShowAsTheTypedWordsCaseAndOnlyAsOneWord) {
         {"tge", true, {"the"}, {"THE"}},                                 // Caps Lock
         {"tgey", false, {"they", "Tuesday"}, {"they", "Tuesday"}},       // a name keeps its capital
         {"o", false, {"i"}, {"I"}},
-        {"dont", false, {"don't", "done"}, {"don't", "done"}},           // an apostrophe is part of a word
-        {"gwt", false, {"g{t", "get"}, {"get"}},                         // no key types a brace
+        {"dont", false, {"don't", "done"}, {"don't", "done"}},  // an apostrophe is part of a word
+        {"gwt", false, {"g{t", "get"}, {"get"}},                // no key types a brace
     };
     for (const ShownCase& c : cases) {
         EXPECT_EQ(pickableCorrections(c.typed, {}, c.spellings, 5, c.capsLock), c.shown) << c.typed;
     }
-    EXPECT_EQ(pickableCorrections("tge", {"the", "they"}, {"tee", "toe"}, 3), (std::vector<std::string>{"the", "they", "tee"}));
+    EXPECT_EQ(pickableCorrections("tge", {"the", "they"}, {"tee", "toe"}, 3),
+              (std::vector<std::string>{"the", "they", "tee"}));
 }
 
 TEST(TypoCorrections, APickTakesEveryTypedCharacterBack) {
@@ -110,14 +110,15 @@ struct PickKeysCase {
 
 TEST(TypoCorrections, AClickOnAShownWordCompletesItOrReplacesTheTypedPart) {
     const PickKeysCase cases[] = {
-        {"th", "the", false, "{e}{ }"},                                         // a completion
+        {"th", "the", false, "{e}{ }"},                                          // a completion
         {"tge", "the", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{t}{h}{e}{ }"},  // a correction
         {"Tge", "The", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{T}{h}{e}{ }"},
         {"tge", "THE", true, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{T}{H}{E}{ }"},
         {"dont", "don't", false, "{BACKSPACE}{BACKSPACE}{BACKSPACE}{BACKSPACE}{d}{o}{n}{'}{t}{ }"},
-        {"tge", "t{e", false, std::nullopt},                                     // no key types a brace
+        {"tge", "t{e", false, std::nullopt},  // no key types a brace
     };
-    for (const PickKeysCase& c : cases) EXPECT_EQ(pickKeys(c.typed, c.shown, c.capsLock), c.keys) << c.typed << " " << c.shown;
+    for (const PickKeysCase& c : cases)
+        EXPECT_EQ(pickKeys(c.typed, c.shown, c.capsLock), c.keys) << c.typed << " " << c.shown;
 }
 
 }  // namespace

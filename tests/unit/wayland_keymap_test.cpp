@@ -112,7 +112,8 @@ TEST_F(WaylandKeymap, ExtendedKeymapHoldsTheLayoutAndTheMissingCharacters) {
 TEST_F(WaylandKeymap, TooManyCharactersForTheFreeKeysIsNoKeymap) {
     const XkbKeymapPtr us = layout("us");
     std::vector<xkb_keysym_t> many;
-    for (char32_t character = U'一'; character < U'一' + 400; ++character) many.push_back(xkb_utf32_to_keysym(character));
+    for (char32_t character = U'一'; character < U'一' + 400; ++character)
+        many.push_back(xkb_utf32_to_keysym(character));
     EXPECT_FALSE(extendKeymap(us.get(), many));
     EXPECT_FALSE(extendKeymap(nullptr, many));
 }

@@ -38,9 +38,10 @@ const std::string kTables =
 
 // Consistent while pairCount <= theCount and tripleCount <= 9 ("a the").
 std::string model(int theCount, int pairCount, int tripleCount) {
-    return kTables + "INSERT INTO _1_gram VALUES ('the', " + std::to_string(theCount) + "), ('quorvanic', 4), ('a', 9);" +
-           "INSERT INTO _2_gram VALUES ('the', 'quorvanic', " + std::to_string(pairCount) + "), ('a', 'the', 9);" +
-           "INSERT INTO _3_gram VALUES ('a', 'the', 'quorvanic', " + std::to_string(tripleCount) + ");";
+    return kTables + "INSERT INTO _1_gram VALUES ('the', " + std::to_string(theCount) +
+           "), ('quorvanic', 4), ('a', 9);" + "INSERT INTO _2_gram VALUES ('the', 'quorvanic', " +
+           std::to_string(pairCount) + "), ('a', 'the', 9);" + "INSERT INTO _3_gram VALUES ('a', 'the', 'quorvanic', " +
+           std::to_string(tripleCount) + ");";
 }
 
 enum class Fixture { Sql, TruncatedCopy, Bytes, Missing };
@@ -48,7 +49,7 @@ enum class Fixture { Sql, TruncatedCopy, Bytes, Missing };
 struct ModelCase {
     const char* name;
     Fixture fixture;
-    std::string content;        // SQL, or the bytes of the file
+    std::string content;         // SQL, or the bytes of the file
     const char* noticeMentions;  // nullptr: the file is used as it is
 };
 
@@ -73,8 +74,8 @@ TEST(WordModelCheck, DamagedModelsFallBackToPresagesDataInsteadOfEndingTheProgra
         {"consistent", Fixture::Sql, model(9, 3, 2), nullptr},
         {"2-gram above its 1-gram", Fixture::Sql, model(2, 7, 1), "2-gram is counted more often"},
         {"3-gram above its 2-gram", Fixture::Sql, model(9, 3, 12), "3-gram is counted more often"},
-        {"2-gram whose word has no 1-gram", Fixture::Sql, kTables + "INSERT INTO _2_gram VALUES ('the', 'quorvanic', 1);",
-         "2-gram is counted more often"},
+        {"2-gram whose word has no 1-gram", Fixture::Sql,
+         kTables + "INSERT INTO _2_gram VALUES ('the', 'quorvanic', 1);", "2-gram is counted more often"},
         {"no tables", Fixture::Sql, "CREATE TABLE other (x);", "no such table"},
         {"truncated", Fixture::TruncatedCopy, {}, "failed its check"},
         {"not a database", Fixture::Bytes, std::string(4096, 'x'), "failed its check"},
@@ -85,9 +86,7 @@ TEST(WordModelCheck, DamagedModelsFallBackToPresagesDataInsteadOfEndingTheProgra
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".db"));
         switch (c.fixture) {
-        case Fixture::Sql:
-            ASSERT_TRUE(runSql(path, c.content));
-            break;
+        case Fixture::Sql: ASSERT_TRUE(runSql(path, c.content)); break;
         case Fixture::TruncatedCopy: {
             // Half of presage's own file: the header promises pages that are gone.
             QFile source(kPresageData);
@@ -103,8 +102,7 @@ TEST(WordModelCheck, DamagedModelsFallBackToPresagesDataInsteadOfEndingTheProgra
             file.write(c.content.data(), static_cast<qint64>(c.content.size()));
             break;
         }
-        case Fixture::Missing:
-            break;
+        case Fixture::Missing: break;
         }
 
         const PredictorLoad load = loadWordPredictor(withModel(path, kPresageData));
@@ -163,7 +161,8 @@ TEST(WordModelCheck, WordsPresageLearnedPassTheCheckAndDamagedOnesAreLeftAlone) 
     {
         const PredictorLoad load = loadWordPredictor(options);
         ASSERT_TRUE(load.predictor) << load.reason.toStdString();
-        EXPECT_TRUE(load.notice.contains(QLatin1String("Learned words are left as they are"))) << load.notice.toStdString();
+        EXPECT_TRUE(load.notice.contains(QLatin1String("Learned words are left as they are")))
+            << load.notice.toStdString();
         // Suggestions go on from the model; nothing is learned into the damaged file.
         EXPECT_TRUE(offers(*load.predictor, "I would like to th", "think"));
         for (const char* typed : {"glimbox ", "glimbox glimbox ", "the quo"}) load.predictor->predict(typed, 5);

@@ -35,9 +35,9 @@ TEST(Zoom, DividesTheScreensTwipsPerPixelByTheZoomFactor) {
         double twipsPerPixel;
     };
     for (const auto& [dpi, zoom, expected] : {
-             Case{96, 100, 15}, Case{96, 125, 12}, Case{96, 150, 10}, Case{96, 200, 7.5},
-             Case{144, 100, 10}, Case{144, 125, 8}, Case{144, 150, 20.0 / 3}, Case{144, 200, 5},
-             Case{96, 175, 15}, Case{96, 0, 15},  // not a choice: 100 %
+             Case{96, 100, 15}, Case{96, 125, 12}, Case{96, 150, 10}, Case{96, 200, 7.5}, Case{144, 100, 10},
+             Case{144, 125, 8}, Case{144, 150, 20.0 / 3}, Case{144, 200, 5}, Case{96, 175, 15},
+             Case{96, 0, 15},  // not a choice: 100 %
          }) {
         const TwipsPerPixel tpp = zoomedTwipsPerPixel(atDpi(dpi), zoom);
         EXPECT_DOUBLE_EQ(tpp.x, expected) << dpi << " dpi, " << zoom << " %";
@@ -57,8 +57,8 @@ TEST(Zoom, PixelRectsOfKeysAtEveryZoomAndDpi) {
     for (const auto& c : {
              // Key A where Set Defaults puts it.
              Case{96, 100, 960, 1560, 375, 375, QRect(64, 104, 25, 25)},
-             Case{96, 125, 960, 1560, 375, 375, QRect(80, 130, 31, 31)},    // right 111.25, bottom 161.25
-             Case{96, 150, 960, 1560, 375, 375, QRect(96, 156, 38, 38)},    // 133.5 -> 134, 193.5 -> 194
+             Case{96, 125, 960, 1560, 375, 375, QRect(80, 130, 31, 31)},  // right 111.25, bottom 161.25
+             Case{96, 150, 960, 1560, 375, 375, QRect(96, 156, 38, 38)},  // 133.5 -> 134, 193.5 -> 194
              Case{96, 200, 960, 1560, 375, 375, QRect(128, 208, 50, 50)},
              Case{144, 100, 960, 1560, 375, 375, QRect(96, 156, 38, 38)},
              Case{144, 125, 960, 1560, 375, 375, QRect(120, 195, 47, 47)},  // 166.875, 241.875
@@ -66,12 +66,12 @@ TEST(Zoom, PixelRectsOfKeysAtEveryZoomAndDpi) {
              Case{144, 200, 960, 1560, 375, 375, QRect(192, 312, 75, 75)},
              // A key of 555 x 495 twips at the origin and at a place where edges fall on halves.
              Case{96, 100, 0, 0, 555, 495, QRect(0, 0, 37, 33)},
-             Case{96, 125, 0, 0, 555, 495, QRect(0, 0, 46, 41)},    // 46.25, 41.25
-             Case{96, 150, 0, 0, 555, 495, QRect(0, 0, 56, 50)},    // 55.5 -> 56, 49.5 -> 50
+             Case{96, 125, 0, 0, 555, 495, QRect(0, 0, 46, 41)},  // 46.25, 41.25
+             Case{96, 150, 0, 0, 555, 495, QRect(0, 0, 56, 50)},  // 55.5 -> 56, 49.5 -> 50
              Case{96, 200, 0, 0, 555, 495, QRect(0, 0, 74, 66)},
-             Case{144, 100, 0, 0, 555, 495, QRect(0, 0, 56, 50)},   // 55.5, 49.5
-             Case{144, 125, 0, 0, 555, 495, QRect(0, 0, 69, 62)},   // 69.375, 61.875
-             Case{144, 150, 0, 0, 555, 495, QRect(0, 0, 83, 74)},   // 83.25, 74.25
+             Case{144, 100, 0, 0, 555, 495, QRect(0, 0, 56, 50)},  // 55.5, 49.5
+             Case{144, 125, 0, 0, 555, 495, QRect(0, 0, 69, 62)},  // 69.375, 61.875
+             Case{144, 150, 0, 0, 555, 495, QRect(0, 0, 83, 74)},  // 83.25, 74.25
              Case{144, 200, 0, 0, 555, 495, QRect(0, 0, 111, 99)},
              Case{96, 125, 1455, 1710, 555, 495, QRect(121, 142, 47, 42)},   // top 142.5 -> 142, right 167.5 -> 168
              Case{96, 150, 1455, 1710, 555, 495, QRect(146, 171, 55, 49)},   // left 145.5 -> 146, bottom 220.5 -> 220
@@ -125,7 +125,11 @@ TEST(Zoom, AResizedWindowKeepsItsTopLeftAndStaysOnTheScreen) {
              Case{"past the right edge", {600, 50, 600, 300}, 900, 450, screen, {380, 50, 900, 450}},
              Case{"past the bottom", {100, 500, 600, 300}, 900, 450, screen, {100, 350, 900, 450}},
              Case{"larger than the screen", {100, 100, 600, 300}, 1500, 900, screen, {0, 0, 1500, 900}},
-             Case{"second screen to the right", {1500, 10, 600, 300}, 900, 450, {1280, 0, 1024, 768},
+             Case{"second screen to the right",
+                  {1500, 10, 600, 300},
+                  900,
+                  450,
+                  {1280, 0, 1024, 768},
                   {1280 + 1024 - 900, 10, 900, 450}},
              Case{"already off the left", {-50, 20, 600, 300}, 900, 450, screen, {0, 20, 900, 450}},
          }) {

@@ -32,8 +32,9 @@ TEST(AccessTiming, AHoverFiresOnceOnTheEventLoopAfterTheDelay) {
     std::vector<qint64> firedAt;
     std::vector<double> fractions;
     QElapsedTimer since;
-    HoverDwell dwell{time, {[&](HoverDwell::Target) { firedAt.push_back(since.elapsed()); },
-                            [&](HoverDwell::Target, double fraction) { fractions.push_back(fraction); }}};
+    HoverDwell dwell{time,
+                     {[&](HoverDwell::Target) { firedAt.push_back(since.elapsed()); },
+                      [&](HoverDwell::Target, double fraction) { fractions.push_back(fraction); }}};
     dwell.setEnabled(true);
     dwell.setDelay(300ms);
     since.start();

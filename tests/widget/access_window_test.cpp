@@ -220,8 +220,8 @@ TEST(AccessMenu, TheItemsStandBeforeSetDefaultsAndStoreWhatTheUserPicks) {
     const auto at = [&](QAction* item) { return items.indexOf(item); };
     EXPECT_LT(at(access.hoverToTypeMenuItem()), at(r.form->setDefaultsMenuItem()));
     // The others are in the Preferences window, not the menu.
-    for (QAction* item : {access.hoverDelayMenu()->menuAction(), access.repeatKeysMenuItem(),
-                          access.zoomMenu()->menuAction()})
+    for (QAction* item :
+         {access.hoverDelayMenu()->menuAction(), access.repeatKeysMenuItem(), access.zoomMenu()->menuAction()})
         EXPECT_EQ(at(item), -1) << item->text().toStdString();
     EXPECT_TRUE(access.repeatKeysMenuItem()->isChecked());
     EXPECT_FALSE(access.hoverToTypeMenuItem()->isChecked());
@@ -247,10 +247,8 @@ struct ZoomCase {
 
 TEST(Zoom, KeysAndTheClientAreaTakeTheirPixelsFromTwipsAtTheZoom) {
     const ZoomCase cases[] = {
-        {"100", {64, 104, 25, 25}, {584, 277}},
-        {"125", {80, 130, 31, 31}, {730, 346}},
-        {"150", {96, 156, 38, 38}, {876, 416}},
-        {"200", {128, 208, 50, 50}, {1168, 554}},
+        {"100", {64, 104, 25, 25}, {584, 277}}, {"125", {80, 130, 31, 31}, {730, 346}},
+        {"150", {96, 156, 38, 38}, {876, 416}}, {"200", {128, 208, 50, 50}, {1168, 554}},
         {"175", {64, 104, 25, 25}, {584, 277}},  // no choice: 100 %
     };
     for (const ZoomCase& c : cases) {

@@ -110,8 +110,10 @@ public:
         QApplication::processEvents();
     }
     QImage grab(bool focused) {
-        if (focused) control_->setFocus(Qt::TabFocusReason);
-        else control_->clearFocus();
+        if (focused)
+            control_->setFocus(Qt::TabFocusReason);
+        else
+            control_->clearFocus();
         QApplication::processEvents();
         return host_.grab().toImage();
     }
@@ -125,8 +127,8 @@ private:
 
 // An indicator (check box, radio button) and its label, checked and not.
 template <typename Button>
-Measures measureIndicator(const char* caption, QStyle::SubElement indicator, QStyle::SubElement contents,
-                          Rgb window, bool checked) {
+Measures measureIndicator(const char* caption, QStyle::SubElement indicator, QStyle::SubElement contents, Rgb window,
+                          bool checked) {
     auto* button = new Button(QString::fromUtf8(caption));
     Stage stage(button);
     QStyleOptionButton option;
@@ -194,8 +196,8 @@ TEST_P(ControlContrast, EveryControlsTextEdgeAndMarkStandOut) {
         return box;
     };
     const auto checkBox = [&](bool checked) {
-        return measureIndicator<QCheckBox>("Always on Top", QStyle::SE_CheckBoxIndicator,
-                                           QStyle::SE_CheckBoxContents, around, checked);
+        return measureIndicator<QCheckBox>("Always on Top", QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents,
+                                           around, checked);
     };
     const auto radioButton = [&](bool checked) {
         return measureIndicator<QRadioButton>("Moveable", QStyle::SE_RadioButtonIndicator,
@@ -220,17 +222,21 @@ TEST_P(ControlContrast, EveryControlsTextEdgeAndMarkStandOut) {
                  auto& view = static_cast<QListWidget&>(list);
                  return view.visualItemRect(view.item(1)).translated(view.viewport()->pos());
              });
-         }, false},
+         },
+         false},
         {"tab bar",
          [&] {
              return measureBoxed(tabs(), around, [](QWidget& bar) { return static_cast<QTabBar&>(bar).tabRect(1); });
-         }, false},
+         },
+         false},
     };
     for (const auto& c : cases) {
         const Measures measured = c.measure();
         EXPECT_GE(measured.text, 7.0) << c.control << ": text";
         EXPECT_GE(measured.edge, 3.0) << c.control << ": edge";
-        if (c.hasMark) EXPECT_GE(measured.mark, 3.0) << c.control << ": state mark";
+        if (c.hasMark) {
+            EXPECT_GE(measured.mark, 3.0) << c.control << ": state mark";
+        }
     }
 }
 
@@ -242,17 +248,29 @@ TEST_P(ControlContrast, FocusIsVisibleOnEveryControl) {
         {"check box", [] { return new QCheckBox("Always on Top"); }},
         {"radio button", [] { return new QRadioButton("Moveable"); }},
         {"edit box", [] { return new QLineEdit("375"); }},
-        {"drop-down list", [] { auto* box = new QComboBox; box->addItem("F1"); return box; }},
+        {"drop-down list",
+         [] {
+             auto* box = new QComboBox;
+             box->addItem("F1");
+             return box;
+         }},
         {"push button", [] { return new QPushButton("Set"); }},
         {"caption button", [] { return new FittedButton("KeysOnly"); }},
-        {"list", [] {
+        {"list",
+         [] {
              auto* list = new QListWidget;
              list->addItems({"F1", "F2"});
              list->setCurrentRow(0);
              list->setFixedSize(120, 60);
              return list;
          }},
-        {"tab bar", [] { auto* bar = new QTabBar; bar->addTab("Typing"); bar->addTab("Look"); return bar; }},
+        {"tab bar",
+         [] {
+             auto* bar = new QTabBar;
+             bar->addTab("Typing");
+             bar->addTab("Look");
+             return bar;
+         }},
     };
     for (const auto& c : cases) EXPECT_GE(measureFocus(c.make()), 3.0) << c.control;
 }

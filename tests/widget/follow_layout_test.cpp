@@ -25,8 +25,8 @@ using Table = FakeKeyboardLayout::Table;
 
 // A handful of keys of each layout, as xkeyboard-config defines them.
 const Table kUs{
-    {"AD01", {'q', 'Q'}}, {"AD06", {'y', 'Y'}}, {"AE02", {'2', '@'}}, {"AE07", {'7', '&'}}, {"AD11", {'[', '{'}},
-    {"AC01", {'a', 'A'}},
+    {"AD01", {'q', 'Q'}}, {"AD06", {'y', 'Y'}}, {"AE02", {'2', '@'}},
+    {"AE07", {'7', '&'}}, {"AD11", {'[', '{'}}, {"AC01", {'a', 'A'}},
 };
 const Table kGerman{
     {"AD01", {'q', 'Q', '@', XKB_KEY_Greek_OMEGA}},
@@ -166,7 +166,8 @@ TEST(FollowLayout, SwitchedOffTheKeysAreTheKeyTablesAndTheChoiceIsStored) {
 }
 
 const Table kFrenchWithExtras{
-    {"AB08", {';', '.'}}, {"AB09", {':', '/'}},
+    {"AB08", {';', '.'}},
+    {"AB09", {':', '/'}},
     {"AC10", {'m', 'M', XKB_KEY_mu, XKB_KEY_masculine}},
     {"AC11", {XKB_KEY_ugrave, '%', XKB_KEY_dead_circumflex, XKB_KEY_dead_caron}},
     {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}},
@@ -220,8 +221,7 @@ TEST(FollowLayout, ExtraKeysTypeTheirPhysicalKeysAndGoWithTheLayout) {
     for (KeyButton* key : {keys.extraButton(0), keys.button(44), keys.extraButton(1), keys.button(49),
                            keys.extraButton(2), keys.button(51), keys.extraButton(2)})
         QTest::mouseClick(key, Qt::LeftButton);
-    EXPECT_EQ(rig.sender.sent,
-              (std::vector<std::string>{"{<AC10>}", "+{<AC11>}", "&{<LSGT>}", "+{<LSGT>}"}));
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{<AC10>}", "+{<AC11>}", "&{<LSGT>}", "+{<LSGT>}"}));
     // Back on US they go, and switching the option off keeps them away.
     layout->switchGroup(0);
     EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));

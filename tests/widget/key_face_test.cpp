@@ -135,8 +135,8 @@ struct BoundsCase {
 };
 
 TEST(KeyFace, LegendPixelsLieInsideTheKeyAtEveryZoom) {
-    const BoundsCase cases[] = {{0, false},  {110, false}, {57, false},  {27, true}, {38, true},
-                                {81, true},  {33, false},  {73, false},  {44, false}, {102, false}};
+    const BoundsCase cases[] = {{0, false}, {110, false}, {57, false}, {27, true},  {38, true},
+                                {81, true}, {33, false},  {73, false}, {44, false}, {102, false}};
     for (const char* zoom : {"100", "200"}) {
         Rig rig;
         rig.settings.write("Quorvane", "Options", "Zoom", zoom);
@@ -149,8 +149,13 @@ TEST(KeyFace, LegendPixelsLieInsideTheKeyAtEveryZoom) {
             const QString where = QStringLiteral("key %1 at %2 %").arg(c.key).arg(zoom);
             ASSERT_FALSE(legends.isEmpty()) << where.toStdString();
             SCOPED_TRACE(QStringLiteral("legend pixels %1,%2 %3x%4 in a %5x%6 key")
-                             .arg(legends.x()).arg(legends.y()).arg(legends.width()).arg(legends.height())
-                             .arg(key.width()).arg(key.height()).toStdString());
+                             .arg(legends.x())
+                             .arg(legends.y())
+                             .arg(legends.width())
+                             .arg(legends.height())
+                             .arg(key.width())
+                             .arg(key.height())
+                             .toStdString());
             // Inside the edge, which is the key's outermost pixel on every side.
             EXPECT_TRUE(key.rect().adjusted(1, 1, -1, -1).contains(legends)) << where.toStdString();
             if (c.twoLines) {
@@ -184,8 +189,8 @@ TEST(KeyFace, FourLegendsTakeTheirOwnCornersOfTheKey) {
         LegendPlace place;
         QRect area;
         bool upper;
-    } corners[] = {{Top, leftHalf, true}, {Bottom, leftHalf, false}, {TopRight, rightHalf, true},
-                   {BottomRight, rightHalf, false}};
+    } corners[] = {
+        {Top, leftHalf, true}, {Bottom, leftHalf, false}, {TopRight, rightHalf, true}, {BottomRight, rightHalf, false}};
     for (const auto& corner : corners) {
         // Each legend alone, with the other three present so the layout is the four-legend one.
         std::vector<Legend> others;

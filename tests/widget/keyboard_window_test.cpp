@@ -58,7 +58,8 @@ TEST(KeyboardWindow, EveryKeyClickedInAnyOrderNeverLeavesAModifierPending) {
     for (const KeyInfo& key : everyKey()) click(*form, key.index);
     for (auto it = everyKey().rbegin(); it != everyKey().rend(); ++it) click(*form, it->index);
     click(*form, 0);
-    EXPECT_FALSE(form->keyPad().modifiers().shiftArmed || form->keyPad().modifiers().ctrlArmed || form->keyPad().modifiers().altArmed);
+    EXPECT_FALSE(form->keyPad().modifiers().shiftArmed || form->keyPad().modifiers().ctrlArmed ||
+                 form->keyPad().modifiers().altArmed);
     EXPECT_EQ(rig.sender.sent.back(), "{a}");
 }
 
@@ -89,15 +90,14 @@ TEST(KeyboardWindow, ControlsCaptionsAndMenusAreThere) {
     Rig rig;
     auto form = rig.loaded();
     EXPECT_TRUE(form->windowTitle().startsWith("Quorvane 2.1 - "));
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {form->commandsPanel().exitButton(), "E&xit"},
-        {form->commandsPanel().helpButton(), "&Help"},
-        {form->commandsPanel().minimizeButton(), "&Minimize"},
-        {form->commandsPanel().informationButton(), "&Information"},
-        {form->sizingPanel().setButton(), "Set"},
-        {form->layoutPanel().setDefaultsButton(), "Set Defaults"},
-        {form->layoutPanel().saveKeysButton(), "Save Keys"},
-        {form->keysOnlyMode().button(), "KeysOnly"}};
+    const std::pair<QPushButton*, const char*> buttons[] = {{form->commandsPanel().exitButton(), "E&xit"},
+                                                            {form->commandsPanel().helpButton(), "&Help"},
+                                                            {form->commandsPanel().minimizeButton(), "&Minimize"},
+                                                            {form->commandsPanel().informationButton(), "&Information"},
+                                                            {form->sizingPanel().setButton(), "Set"},
+                                                            {form->layoutPanel().setDefaultsButton(), "Set Defaults"},
+                                                            {form->layoutPanel().saveKeysButton(), "Save Keys"},
+                                                            {form->keysOnlyMode().button(), "KeysOnly"}};
     for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), caption);
     EXPECT_EQ(form->alwaysOnTop().box()->text(), "Always on Top");
     EXPECT_FALSE(form->alwaysOnTop().box()->isChecked());

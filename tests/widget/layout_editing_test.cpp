@@ -29,7 +29,9 @@ bool shownMoveable(KeyboardWindow& form) {
     return true;
 }
 
-void select(KeyboardWindow& form, const char* text) { form.sizingPanel().keySelector()->setEditText(QString::fromUtf8(text)); }
+void select(KeyboardWindow& form, const char* text) {
+    form.sizingPanel().keySelector()->setEditText(QString::fromUtf8(text));
+}
 
 TEST(KeySelectorList, HoldsTheEntriesInOrderWithNothingChosen) {
     Rig rig;
@@ -72,7 +74,8 @@ TEST(KeySelectorTyping, TypedTextSelectsTheKeyItNames) {
         form->sizingPanel().heightBox()->selectAll();
         QTest::keyClicks(form->sizingPanel().heightBox(), "500");
         for (const KeyInfo& key : everyKey())
-            EXPECT_EQ(form->keyPad().control(key.index)->height(), key.index == c.key ? 500 : before[key.index]) << key.index;
+            EXPECT_EQ(form->keyPad().control(key.index)->height(), key.index == c.key ? 500 : before[key.index])
+                << key.index;
         EXPECT_TRUE(rig.messages.shown.isEmpty());
     }
 }
@@ -93,7 +96,8 @@ TEST(Sizing, TypingIntoHeightResizesTheSelectedKeyAtEveryChange) {
     auto form = rig.loaded();
     select(*form, "A");
     std::vector<float> heights;
-    QObject::connect(form->sizingPanel().heightBox(), &QLineEdit::textChanged, [&] { heights.push_back(form->keyPad().control(0)->height()); });
+    QObject::connect(form->sizingPanel().heightBox(), &QLineEdit::textChanged,
+                     [&] { heights.push_back(form->keyPad().control(0)->height()); });
     form->sizingPanel().heightBox()->selectAll();
     QTest::keyClicks(form->sizingPanel().heightBox(), "500");
     EXPECT_EQ(heights, (std::vector<float>{5, 50, 500}));
@@ -273,9 +277,12 @@ TEST(Modes, PressesOnControlsInsidePanelsNeverDragThePanel) {
     Rig rig;
     auto form = rig.loaded();
     ASSERT_TRUE(shownMoveable(*form));
-    for (PlacedWidget* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()}) panel->setDragMode(DragMode::Automatic);
+    for (PlacedWidget* panel :
+         {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
+        panel->setDragMode(DragMode::Automatic);
     std::vector<QWidget*> controls;
-    for (PlacedWidget* panel : {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
+    for (PlacedWidget* panel :
+         {&form->layoutPanel().frame(), &form->sizingPanel().frame(), &form->commandsPanel().frame()})
         for (QWidget* child : panel->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             // A press on the selector opens its list, which takes the press in any case.
             if (!qobject_cast<QComboBox*>(child)) controls.push_back(child);

@@ -154,7 +154,8 @@ TEST(Preferences, EachControlStoresWhatItsMenuItemStores) {
         showPageOf(window, button);
         clickMark(button);
         EXPECT_EQ(rig.stored(c.key), c.stored) << c.control;
-        EXPECT_TRUE(button->isChecked() == (std::string(c.stored) != "0") || std::string(c.control).find('/') != std::string::npos)
+        EXPECT_TRUE(button->isChecked() == (std::string(c.stored) != "0") ||
+                    std::string(c.control).find('/') != std::string::npos)
             << c.control;
     }
     // Applied at once, not only stored.
@@ -163,14 +164,16 @@ TEST(Preferences, EachControlStoresWhatItsMenuItemStores) {
 }
 
 TEST(Preferences, ControlsShowWhatIsStoredAndFollowTheMenu) {
-    PreferencesRig rig({{"Zoom", "125"}, {"HoverDelay", "1200"}, {"Colours", "2"}, {"Scanning", "1"},
-                        {"RepeatKeys", "0"}, {"Dock", "junk"}});
+    PreferencesRig rig({{"Zoom", "125"},
+                        {"HoverDelay", "1200"},
+                        {"Colours", "2"},
+                        {"Scanning", "1"},
+                        {"RepeatKeys", "0"},
+                        {"Dock", "junk"}});
     PreferencesWindow& window = rig.open();
     const std::pair<const char*, bool> shown[] = {
-        {"Zoom/125 %", true},       {"Zoom/100 %", false},
-        {"Colours/Dark", true},     {"Scanning/Automatic", true},
-        {"Dock/None", true},        {"Repeat Held Keys", false},
-        {"Hover to Type", false},   {"Word Suggestions", false},
+        {"Zoom/125 %", true}, {"Zoom/100 %", false},       {"Colours/Dark", true},   {"Scanning/Automatic", true},
+        {"Dock/None", true},  {"Repeat Held Keys", false}, {"Hover to Type", false}, {"Word Suggestions", false},
     };
     for (const auto& [name, checked] : shown) {
         QAbstractButton* button = control(window, QString::fromUtf8(name));

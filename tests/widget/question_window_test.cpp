@@ -128,8 +128,8 @@ TEST(StartUpQuestion, CloseRequestsFromTheWindowManagerAreRefused) {
 }
 
 TEST(StartUpQuestion, StoredValuesAreReadAsNumbers) {
-    const std::pair<const char*, bool> cases[] = {{"0", true}, {"00", true}, {"1", false}, {"2", false},
-                                                  {"", true},  {"abc", true}};
+    const std::pair<const char*, bool> cases[] = {{"0", true},  {"00", true}, {"1", false},
+                                                  {"2", false}, {"", true},   {"abc", true}};
     for (const auto& [stored, asks] : cases) {
         Rig rig(false);
         rig.settings.write("Quorvane", "StartUpQ", "qStrup", stored);

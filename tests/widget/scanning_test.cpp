@@ -125,8 +125,7 @@ TEST(Scanning, MenusSitBeforeSetDefaultsAndStoreTheChoices) {
     ScanRig rig;
     const QStringList options = captions(rig.form->optionsMenu());
     const qsizetype scanning = options.indexOf(QStringLiteral("Scanning"));
-    EXPECT_EQ(options.mid(scanning),
-              (QStringList{"Scanning", "-", "&Preferences…", "-", "Set Defaults"}));
+    EXPECT_EQ(options.mid(scanning), (QStringList{"Scanning", "-", "&Preferences…", "-", "Set Defaults"}));
     EXPECT_EQ(captions(rig.scan().scanningMenu()), (QStringList{"Off", "Automatic", "Step"}));
     EXPECT_EQ(captions(rig.scan().speedMenu()),
               (QStringList{"0.5 Seconds", "0.75 Seconds", "1 Second", "1.5 Seconds", "2 Seconds", "3 Seconds"}));
@@ -138,8 +137,11 @@ TEST(Scanning, MenusSitBeforeSetDefaultsAndStoreTheChoices) {
         const char* key;
         const char* stored;
     } cases[] = {
-        {"Step", "Scanning", "2"},     {"Automatic", "Scanning", "1"},     {"Off", "Scanning", "0"},
-        {"0.5 Seconds", "ScanInterval", "500"}, {"0.75 Seconds", "ScanInterval", "750"},
+        {"Step", "Scanning", "2"},
+        {"Automatic", "Scanning", "1"},
+        {"Off", "Scanning", "0"},
+        {"0.5 Seconds", "ScanInterval", "500"},
+        {"0.75 Seconds", "ScanInterval", "750"},
         {"3 Seconds", "ScanInterval", "3000"},
     };
     for (const auto& c : cases) {
@@ -374,9 +376,9 @@ TEST(Scanning, TheStripIsTheFirstRowItsWordsAreChosenAsClicksAndTheNextPassStart
     EXPECT_FALSE(strip.button(0)->isScanHighlighted());
 }
 
-constexpr KeyIndex kOe = kFirstExtraKeyIndex;         // AC10
-constexpr KeyIndex kAe = kFirstExtraKeyIndex + 1;     // AC11
-constexpr KeyIndex kIsoKey = kFirstExtraKeyIndex + 2; // LSGT
+constexpr KeyIndex kOe = kFirstExtraKeyIndex;          // AC10
+constexpr KeyIndex kAe = kFirstExtraKeyIndex + 1;      // AC11
+constexpr KeyIndex kIsoKey = kFirstExtraKeyIndex + 2;  // LSGT
 constexpr KeyIndex kLeftShift = 44;
 constexpr KeyIndex kLeftCtrl = 50;
 
@@ -421,7 +423,8 @@ TEST(Scanning, ExtraKeysComingAndGoingMidScanKeepThePlaceAndLeaveNoTarget) {
         void (*goes)(KeyboardWindow& form, testing::FakeKeyboardLayout& layout);
     } ways[] = {
         {"back to US", [](KeyboardWindow&, testing::FakeKeyboardLayout& layout) { layout.switchGroup(0); }},
-        {"the option off", [](KeyboardWindow& form, testing::FakeKeyboardLayout&) { form.layoutFollower().setOn(false); }},
+        {"the option off",
+         [](KeyboardWindow& form, testing::FakeKeyboardLayout&) { form.layoutFollower().setOn(false); }},
     };
     for (const auto& way : ways) {
         const auto layout = usThenGerman();

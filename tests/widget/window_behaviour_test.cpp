@@ -25,7 +25,8 @@ TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
     form->keyPad().control(5)->setVisible(false);  // F is hidden: not part of the shape
     QTest::mouseClick(form->keysOnlyMode().button(), Qt::LeftButton);
     EXPECT_TRUE(form->keysOnlyMode().isActive());
-    EXPECT_FALSE(form->layoutPanel().frame().isVisible() || form->sizingPanel().frame().isVisible() || form->commandsPanel().frame().isVisible());
+    EXPECT_FALSE(form->layoutPanel().frame().isVisible() || form->sizingPanel().frame().isVisible() ||
+                 form->commandsPanel().frame().isVisible());
     EXPECT_EQ(rig.windowSystem.border, std::vector<bool>{false});
     ASSERT_TRUE(rig.windowSystem.shaped);
     const QRegion& shape = rig.windowSystem.shape;
@@ -40,7 +41,8 @@ TEST(KeysOnly, EnteringHidesPanelsDropsTheBorderAndShapesTheWindowToItsKeys) {
     }
     EXPECT_TRUE(covered(form->keysOnlyMode().control().widget()));
     EXPECT_TRUE(covered(form->alwaysOnTop().control().widget()));
-    EXPECT_FALSE(shape.intersects(QRect(form->keyPad().control(5)->widget()->mapTo(form.get(), QPoint(2, 2)), QSize(4, 4))));
+    EXPECT_FALSE(
+        shape.intersects(QRect(form->keyPad().control(5)->widget()->mapTo(form.get(), QPoint(2, 2)), QSize(4, 4))));
     // The menu bar and the background between keys are cut away.
     EXPECT_FALSE(shape.contains(form->menuBar()->geometry().center()));
     EXPECT_FALSE(shape.contains(form->clientArea()->mapTo(form.get(), QPoint(2, 2))));
@@ -68,7 +70,8 @@ TEST(KeysOnly, LeavingRestoresFrameAndPanelsAndAnyNumberOfTogglesKeepsTwips) {
     form->keysOnlyMode().toggle();
     EXPECT_FALSE(form->keysOnlyMode().isActive());
     EXPECT_FALSE(rig.windowSystem.shaped);
-    EXPECT_TRUE(form->layoutPanel().frame().isVisible() && form->sizingPanel().frame().isVisible() && form->commandsPanel().frame().isVisible());
+    EXPECT_TRUE(form->layoutPanel().frame().isVisible() && form->sizingPanel().frame().isVisible() &&
+                form->commandsPanel().frame().isVisible());
     EXPECT_FALSE(form->showInfoMenuItem()->isChecked());
     EXPECT_EQ(rig.windowSystem.border.back(), true);
     form->keysOnlyMode().toggle();
@@ -122,9 +125,10 @@ TEST(NotificationIcon, WithoutANotificationAreaMinimizeMinimizesNormally) {
 TEST(Panels, EachOptionsItemTogglesItsPanelByItsOwnMark) {
     Rig rig;
     auto form = rig.loaded();
-    const std::pair<QAction*, PlacedWidget*> items[] = {{form->showInfoMenuItem(), &form->commandsPanel().frame()},
-                                                        {form->showConfigurationMenuItem(), &form->sizingPanel().frame()},
-                                                        {form->showMoveableMenuItem(), &form->layoutPanel().frame()}};
+    const std::pair<QAction*, PlacedWidget*> items[] = {
+        {form->showInfoMenuItem(), &form->commandsPanel().frame()},
+        {form->showConfigurationMenuItem(), &form->sizingPanel().frame()},
+        {form->showMoveableMenuItem(), &form->layoutPanel().frame()}};
     for (const auto& [item, panel] : items) {
         item->trigger();
         EXPECT_FALSE(panel->isVisible());
@@ -185,12 +189,14 @@ TEST(HelpAndInformation, TheTypingRouteAndItsProblemAreShown) {
     const auto* notice = qobject_cast<QLabel*>(form.menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), "\u26a0 keys reach only X11 programs: this Wayland compositor offers no virtual keyboard");
+    EXPECT_EQ(notice->text(),
+              "\u26a0 keys reach only X11 programs: this Wayland compositor offers no virtual keyboard");
     EXPECT_EQ(form.menuBar()->findChildren<QLabel*>(QStringLiteral("typingProblem")).size(), 1);
 
     // A reason longer than the bar leaves every menu in place: the notice is cut short, whole in its tooltip.
-    const QString longest = "GNOME takes keys from other programs only through the remote desktop portal, which is "
-                            "not running (xdg-desktop-portal-gnome): keys reach only X11 programs";
+    const QString longest =
+        "GNOME takes keys from other programs only through the remote desktop portal, which is "
+        "not running (xdg-desktop-portal-gnome): keys reach only X11 programs";
     form.showTypingProblem(longest);
     QApplication::processEvents();
     EXPECT_EQ(notice->accessibleName(), longest);

@@ -35,9 +35,7 @@ constexpr int kKeySlash = 52;
 using testing::FixedPredictor;
 
 WordSuggestions::PredictorLoader fixedLoader(std::vector<std::string> words) {
-    return [words](const PredictorOptions&) {
-        return PredictorLoad{std::make_unique<FixedPredictor>(words), {}, {}};
-    };
+    return [words](const PredictorOptions&) { return PredictorLoad{std::make_unique<FixedPredictor>(words), {}, {}}; };
 }
 
 WordSuggestions::SpellCheckerLoader noSpellChecker() {
@@ -84,8 +82,8 @@ TEST(WordSuggestions, MenuItemSitsAfterThePanelItemsAndSeparatorBeforeSetDefault
 }
 
 TEST(WordSuggestions, StoredSwitchReadsOnlyANonZeroNumberAsOn) {
-    const std::pair<const char*, bool> cases[] = {
-        {nullptr, false}, {"0", false}, {"1", true}, {"yes", false}, {"", false}, {" 2 ", true}};
+    const std::pair<const char*, bool> cases[] = {{nullptr, false}, {"0", false}, {"1", true},
+                                                  {"yes", false},   {"", false},  {" 2 ", true}};
     for (const auto& [text, on] : cases) {
         Rig rig;
         if (text) rig.settings.write("Quorvane", "Options", "WordSuggestions", text);
@@ -204,22 +202,22 @@ TEST(WordSuggestions, AMisclickedWordOffersTheIntendedWordsAndAPickRetypesTheWor
     const std::string threeBack = "{BACKSPACE}{BACKSPACE}{BACKSPACE}";
     const Case cases[] = {
         {"neighbour key", {kKeyT, kKeyG, kKeyE}, false, {"the", "they"}, threeBack + "{t}{h}{e}{ }", "the "},
-        {"typed capital", {kKeyShift, kKeyT, kKeyG, kKeyE}, false, {"The", "They"}, threeBack + "{T}{h}{e}{ }",
-         "The "},
-        {"Caps Lock", {kKeyCapsLock, kKeyT, kKeyG, kKeyE}, false, {"THE", "THEY"}, threeBack + "{T}{H}{E}{ }",
-         "THE "},
+        {"typed capital", {kKeyShift, kKeyT, kKeyG, kKeyE}, false, {"The", "They"}, threeBack + "{T}{h}{e}{ }", "The "},
+        {"Caps Lock", {kKeyCapsLock, kKeyT, kKeyG, kKeyE}, false, {"THE", "THEY"}, threeBack + "{T}{H}{E}{ }", "THE "},
         {"spell checker", {kKeyH, kKeyT, kKeyE}, true, {"the"}, threeBack + "{t}{h}{e}{ }", "the "},
     };
     for (const Case& c : cases) {
         Rig rig;
         rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
-        auto form = loadedWith(rig, fixedLoader({"the", "they"}),
-                               c.dictionary ? WordSuggestions::SpellCheckerLoader{[] { return loadHunspellSpellChecker(); }}
-                                            : noSpellChecker());
+        auto form =
+            loadedWith(rig, fixedLoader({"the", "they"}),
+                       c.dictionary ? WordSuggestions::SpellCheckerLoader{[] { return loadHunspellSpellChecker(); }}
+                                    : noSpellChecker());
         SuggestionStrip& strip = form->wordSuggestions().strip();
         for (const int key : c.keys) click(*form, key);
         for (int i = 0; i < 400 && strip.words().mid(0, c.shown.size()) != c.shown; ++i) QTest::qWait(5);
-        ASSERT_EQ(strip.words().mid(0, c.shown.size()), c.shown) << c.name << ": " << strip.words().join(',').toStdString();
+        ASSERT_EQ(strip.words().mid(0, c.shown.size()), c.shown)
+            << c.name << ": " << strip.words().join(',').toStdString();
         rig.sender.sent.clear();
         QTest::mouseClick(strip.button(0), Qt::LeftButton);
         EXPECT_EQ(rig.sender.sent, std::vector<std::string>{c.sent}) << c.name;
@@ -258,8 +256,8 @@ TEST(WordSuggestions, CapsLockShowsCapitalsAtOnceAndBackWhenOff) {
 TEST(WordSuggestions, ClauseMarkAfterAPickTakesItsSpaceOnlyWhenNothingElseMovedTheCaret) {
     struct Case {
         const char* name;
-        const char* stored;                    // SmartPunctuation as stored; nullptr: missing
-        bool watched;                          // the sender can count outside input
+        const char* stored;  // SmartPunctuation as stored; nullptr: missing
+        bool watched;        // the sender can count outside input
         void (*between)(testing::FakeOutsideInput&, std::uint64_t& active);
         std::vector<int> mark;
         std::vector<std::string> sent;
@@ -270,14 +268,24 @@ TEST(WordSuggestions, ClauseMarkAfterAPickTakesItsSpaceOnlyWhenNothingElseMovedT
         {"question mark with Shift", "1", true, nothing, {kKeyShift, kKeySlash}, {"{BACKSPACE}+{/}{ }"}},
         {"option off", "0", true, nothing, {kKeyPeriod}, {"{.}"}},
         {"input not watched", "1", false, nothing, {kKeyPeriod}, {"{.}"}},
-        {"a physical key pressed", "1", true,
-         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.physicalKeyPresses; }, {kKeyPeriod},
+        {"a physical key pressed",
+         "1",
+         true,
+         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.physicalKeyPresses; },
+         {kKeyPeriod},
          {"{.}"}},
-        {"a click outside", "1", true,
-         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.pointerPressesOutside; }, {kKeyPeriod},
+        {"a click outside",
+         "1",
+         true,
+         [](testing::FakeOutsideInput& input, std::uint64_t&) { ++input.now.pointerPressesOutside; },
+         {kKeyPeriod},
          {"{.}"}},
-        {"another window", "1", true, [](testing::FakeOutsideInput&, std::uint64_t& active) { active = 12; },
-         {kKeyPeriod}, {"{.}"}},
+        {"another window",
+         "1",
+         true,
+         [](testing::FakeOutsideInput&, std::uint64_t& active) { active = 12; },
+         {kKeyPeriod},
+         {"{.}"}},
         {"not a clause mark", "1", true, nothing, {kKeyE}, {"{e}"}},
     };
     for (const Case& c : cases) {
@@ -302,8 +310,9 @@ TEST(WordSuggestions, ClauseMarkAfterAPickTakesItsSpaceOnlyWhenNothingElseMovedT
         EXPECT_EQ(rig.sender.sent, c.sent) << c.name;
         // A changed click is the window's to send, never announced for an early send.
         if (c.sent.front().starts_with("{BACKSPACE}")) {
-            EXPECT_TRUE(std::ranges::none_of(rig.sender.expected, [](const std::string& e) { return e == "{.}" || e == "+{/}"; }))
-                << c.name;
+            EXPECT_TRUE(std::ranges::none_of(rig.sender.expected, [](const std::string& e) {
+                return e == "{.}" || e == "+{/}";
+            })) << c.name;
             EXPECT_EQ(form->wordSuggestions().context().text(), c.mark.size() == 1 ? "the. " : "the? ") << c.name;
         }
     }
@@ -506,7 +515,12 @@ TEST(WordSuggestions, HoverOnASuggestionPicksItOnce) {
     KeyButton* keyA = form->keyPad().button(0);
     QTest::mouseMove(keyA, keyA->rect().center());
     QTest::mouseMove(strip.button(0), strip.button(0)->rect().center());
-    ASSERT_TRUE(form->access().hover().isDwelling()) << "pointer target " << form->access().hover().pointerTarget() << " enabled " << strip.button(0)->isEnabled() << " under " << (QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5,5))) ? QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5,5)))->metaObject()->className() : "none");
+    ASSERT_TRUE(form->access().hover().isDwelling())
+        << "pointer target " << form->access().hover().pointerTarget() << " enabled " << strip.button(0)->isEnabled()
+        << " under "
+        << (QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))
+                ? QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))->metaObject()->className()
+                : "none");
     time.advance(form->access().hoverDelay() - std::chrono::milliseconds(1));
     EXPECT_TRUE(rig.sender.sent.empty());
     time.advance(std::chrono::milliseconds(1));

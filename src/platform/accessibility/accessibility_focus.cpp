@@ -46,9 +46,9 @@ const char* const kFocusEvent = "object:state-changed:focused";
 
 bool isTextRole(guint role) {
     switch (role) {
-        case ATSPI_ROLE_TERMINAL:
-        case ATSPI_ROLE_PASSWORD_TEXT: return true;
-        default: return false;
+    case ATSPI_ROLE_TERMINAL:
+    case ATSPI_ROLE_PASSWORD_TEXT: return true;
+    default: return false;
     }
 }
 
@@ -88,7 +88,9 @@ public:
         g_main_context_unref(context_);
     }
 
-    void start() { thread_ = std::thread([this] { run(); }); }
+    void start() {
+        thread_ = std::thread([this] { run(); });
+    }
 
     // Runs `job` on the thread's loop, from any thread, also before the loop
     // runs (g_main_context_invoke would run it at once on a caller that can
@@ -160,8 +162,10 @@ private:
                 nullptr, nullptr, nullptr);
             g_free(address);
         }
-        if (session_) g_dbus_connection_set_exit_on_close(session_, FALSE);
-        else report(false, kNoSessionBus);
+        if (session_)
+            g_dbus_connection_set_exit_on_close(session_, FALSE);
+        else
+            report(false, kNoSessionBus);
         return session_ != nullptr;
     }
 
@@ -192,24 +196,23 @@ private:
         if (!address || !*address) return kNoAccessibilityBus;
         if (enableWanted_) enableAccessibility();
 
-        bus_ = g_dbus_connection_new_for_address_sync(
-            address,
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        bus_ =
+            g_dbus_connection_new_for_address_sync(address,
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, nullptr);
         if (!bus_) return kNoAccessibilityBus;
         g_dbus_connection_set_exit_on_close(bus_, FALSE);
         // Told at once when the bus goes, on this thread (its default context).
         closedHandler_ = g_signal_connect(bus_, "closed", G_CALLBACK(&Worker::onBusClosed), this);
-        focusSubscription_ = g_dbus_connection_signal_subscribe(
-            bus_, nullptr, kObjectEvents, "StateChanged", nullptr, "focused", G_DBUS_SIGNAL_FLAGS_NONE,
-            &Worker::onFocusEvent, this, nullptr);
+        focusSubscription_ =
+            g_dbus_connection_signal_subscribe(bus_, nullptr, kObjectEvents, "StateChanged", nullptr, "focused",
+                                               G_DBUS_SIGNAL_FLAGS_NONE, &Worker::onFocusEvent, this, nullptr);
         // Applications send only the events some listener has asked the
         // registry for. The registry may still be starting: only this thread waits.
         VariantPtr registered(g_dbus_connection_call_sync(bus_, kRegistryName, kRegistryPath, kRegistryInterface,
-                                                          "RegisterEvent", g_variant_new("(s)", kFocusEvent),
-                                                          nullptr, G_DBUS_CALL_FLAGS_NONE, kSetUpTimeoutMs,
-                                                          nullptr, nullptr));
+                                                          "RegisterEvent", g_variant_new("(s)", kFocusEvent), nullptr,
+                                                          G_DBUS_CALL_FLAGS_NONE, kSetUpTimeoutMs, nullptr, nullptr));
         if (!registered) return kNoAccessibilityBus;
         return nullptr;
     }
@@ -264,8 +267,8 @@ private:
         std::string path;
     };
 
-    static void onFocusEvent(GDBusConnection*, const gchar* sender, const gchar* path, const gchar*,
-                             const gchar*, GVariant* parameters, gpointer data) {
+    static void onFocusEvent(GDBusConnection*, const gchar* sender, const gchar* path, const gchar*, const gchar*,
+                             GVariant* parameters, gpointer data) {
         auto* self = static_cast<Worker*>(data);
         // The state's name, then 1 when it was gained, then what AT-SPI's
         // version adds ("(siiv(so))" or "(siiva{sv})").
@@ -296,10 +299,9 @@ private:
             if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
             return nullptr;
         }
-        return VariantPtr(g_dbus_connection_call_sync(bus_, name.c_str(), path.c_str(), interface, method,
-                                                      arguments, G_VARIANT_TYPE(replyType),
-                                                      G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-                                                      nullptr));
+        return VariantPtr(g_dbus_connection_call_sync(bus_, name.c_str(), path.c_str(), interface, method, arguments,
+                                                      G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                                      kCallTimeoutMs, nullptr, nullptr));
     }
 
     gboolean readPending() {
@@ -309,8 +311,7 @@ private:
         FocusReport focus;
         // An object that went away before it could be read answers nothing: nothing to report.
         const VariantPtr pid = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "GetConnectionUnixProcessID", g_variant_new("(s)", object->sender.c_str()),
-                                    "(u)");
+                                    "GetConnectionUnixProcessID", g_variant_new("(s)", object->sender.c_str()), "(u)");
         if (!pid) return G_SOURCE_REMOVE;
         guint32 processId = 0;
         g_variant_get(pid.get(), "(u)", &processId);
@@ -318,7 +319,8 @@ private:
         // The keyboard's own windows are not asked about: only that it was them matters.
         if (!focus.ownProcess) {
             const VariantPtr role = call(object->sender, object->path, kAccessibleInterface, "GetRole", nullptr, "(u)");
-            const VariantPtr state = call(object->sender, object->path, kAccessibleInterface, "GetState", nullptr, "(au)");
+            const VariantPtr state =
+                call(object->sender, object->path, kAccessibleInterface, "GetState", nullptr, "(au)");
             if (!role || !state) return G_SOURCE_REMOVE;
             guint32 roleValue = 0;
             g_variant_get(role.get(), "(u)", &roleValue);
@@ -396,9 +398,11 @@ void AccessibilityFocusWatcher::takeReports() {
         reports.swap(reports_);
     }
     for (const Report& report : reports) {
-        if (report.focus) emit focusChanged(*report.focus);
-        else setStatus(report.available ? Status::Available : Status::Unavailable,
-                       QString::fromStdString(report.reason));
+        if (report.focus)
+            emit focusChanged(*report.focus);
+        else
+            setStatus(report.available ? Status::Available : Status::Unavailable,
+                      QString::fromStdString(report.reason));
     }
 }
 

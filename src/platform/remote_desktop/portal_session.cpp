@@ -31,8 +31,8 @@ public:
     explicit PortalSession(unsigned version) : bus_(QDBusConnection::sessionBus()), version_(version) {}
     ~PortalSession() override {
         if (!sessionHandle_.isEmpty() && !ended_)
-            bus_.send(QDBusMessage::createMethodCall(kService, sessionHandle_, QStringLiteral("org.freedesktop.portal.Session"),
-                                                     QStringLiteral("Close")));
+            bus_.send(QDBusMessage::createMethodCall(
+                kService, sessionHandle_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
     }
 
     bool asksPermission() const override { return true; }
@@ -80,16 +80,18 @@ private:
     void onSessionCreated(const QVariantMap& results) {
         // A string in the results, though it names an object.
         sessionHandle_ = results.value(QStringLiteral("session_handle")).toString();
-        if (sessionHandle_.isEmpty()) return end(QString::fromStdString(problemOfResponse(PortalStep::CreateSession, 2)));
-        bus_.connect(kService, sessionHandle_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"),
-                     this, SLOT(onSessionClosed()));
+        if (sessionHandle_.isEmpty())
+            return end(QString::fromStdString(problemOfResponse(PortalStep::CreateSession, 2)));
+        bus_.connect(kService, sessionHandle_, QStringLiteral("org.freedesktop.portal.Session"),
+                     QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
         const DeviceSelection selection = deviceSelectionFor(version_, readRestoreToken());
         QVariantMap options{{QStringLiteral("types"), QVariant::fromValue<uint>(selection.types)}};
-        if (selection.persistMode) options[QStringLiteral("persist_mode")] = QVariant::fromValue<uint>(*selection.persistMode);
+        if (selection.persistMode)
+            options[QStringLiteral("persist_mode")] = QVariant::fromValue<uint>(*selection.persistMode);
         if (!selection.restoreToken.empty())
             options[QStringLiteral("restore_token")] = QString::fromStdString(selection.restoreToken);
-        request(PortalStep::SelectDevices, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(sessionHandle_))},
-                options, [this](const QVariantMap&) {
+        request(PortalStep::SelectDevices, QStringLiteral("SelectDevices"),
+                {QVariant::fromValue(QDBusObjectPath(sessionHandle_))}, options, [this](const QVariantMap&) {
                     // No parent window: ours is never the active one.
                     request(PortalStep::Start, QStringLiteral("Start"),
                             {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QString()}, {},
@@ -125,7 +127,8 @@ private:
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, step](QDBusPendingCallWatcher* done) {
             done->deleteLater();
             if (done->isError())
-                end(QString::fromStdString(problemOfResponse(step, 2)) + QStringLiteral(": ") + done->error().message());
+                end(QString::fromStdString(problemOfResponse(step, 2)) + QStringLiteral(": ") +
+                    done->error().message());
         });
     }
 

@@ -32,7 +32,8 @@ void probePortal(SessionOffer& offer) {
     const QVariant version = portalProperty(bus, QStringLiteral("version"));
     if (!version.isValid()) return;
     offer.portalVersion = version.toUInt();
-    offer.portalKeyboard = (portalProperty(bus, QStringLiteral("AvailableDeviceTypes")).toUInt() & kKeyboardDevice) != 0;
+    offer.portalKeyboard =
+        (portalProperty(bus, QStringLiteral("AvailableDeviceTypes")).toUInt() & kKeyboardDevice) != 0;
 }
 
 void probeMutter(SessionOffer& offer) {

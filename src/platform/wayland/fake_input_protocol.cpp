@@ -11,16 +11,11 @@ enum FakeInputRequest : std::uint32_t { Authenticate = 0, KeyboardKey = 10 };
 // u unsigned), a leading number the version that brought the request.
 const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr};
 const wl_message kRequests[] = {
-    {"authenticate", "ss", kNoTypes},
-    {"pointer_motion", "ff", kNoTypes},
-    {"button", "uu", kNoTypes},
-    {"axis", "uf", kNoTypes},
-    {"touch_down", "2uff", kNoTypes},
-    {"touch_motion", "2uff", kNoTypes},
-    {"touch_up", "2u", kNoTypes},
-    {"touch_cancel", "2", kNoTypes},
-    {"touch_frame", "2", kNoTypes},
-    {"pointer_motion_absolute", "3ff", kNoTypes},
+    {"authenticate", "ss", kNoTypes},  {"pointer_motion", "ff", kNoTypes},
+    {"button", "uu", kNoTypes},        {"axis", "uf", kNoTypes},
+    {"touch_down", "2uff", kNoTypes},  {"touch_motion", "2uff", kNoTypes},
+    {"touch_up", "2u", kNoTypes},      {"touch_cancel", "2", kNoTypes},
+    {"touch_frame", "2", kNoTypes},    {"pointer_motion_absolute", "3ff", kNoTypes},
     {"keyboard_key", "4uu", kNoTypes},
 };
 

@@ -52,8 +52,8 @@ bool KeycodeTyping::plan(const KeyStroke& stroke, std::vector<KeyEvent>& events)
     // Caps Lock would change a character's case: paused around it, as a
     // person would; a key pressed by name keeps it, as a real key would.
     const xkb_keycode_t capsKey = masks_.lock ? modifierKeys_[std::countr_zero(masks_.lock)] : 0;
-    const bool pauseCaps = stroke.kind == KeyStroke::Kind::Character && capsKey != 0 &&
-                           (lockedModifiers() & masks_.lock) != 0;
+    const bool pauseCaps =
+        stroke.kind == KeyStroke::Kind::Character && capsKey != 0 && (lockedModifiers() & masks_.lock) != 0;
     if (pauseCaps) tap(events, capsKey);
 
     std::array<xkb_keycode_t, 32> held{};

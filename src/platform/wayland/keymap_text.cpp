@@ -35,8 +35,7 @@ std::vector<xkb_keycode_t> keysWithoutSymbols(xkb_keymap* keymap, std::size_t wa
     const xkb_keycode_t highest = std::min(xkb_keymap_max_keycode(keymap), kHighestUsableKeycode);
     for (xkb_keycode_t keycode = highest; keycode >= xkb_keymap_min_keycode(keymap) && found.size() < wanted;
          --keycode) {
-        if (xkb_keymap_key_get_name(keymap, keycode) != nullptr &&
-            xkb_keymap_num_layouts_for_key(keymap, keycode) == 0)
+        if (xkb_keymap_key_get_name(keymap, keycode) != nullptr && xkb_keymap_num_layouts_for_key(keymap, keycode) == 0)
             found.push_back(keycode);
     }
     return found;

@@ -55,8 +55,8 @@ public:
             },
             [](void* data, wl_proxy*) { static_cast<LayerReservation*>(data)->drop(); },
         };
-        wl_proxy_add_listener(layerSurface_, reinterpret_cast<void (**)(void)>(const_cast<LayerSurfaceListener*>(&listener)),
-                              this);
+        wl_proxy_add_listener(layerSurface_,
+                              reinterpret_cast<void (**)(void)>(const_cast<LayerSurfaceListener*>(&listener)), this);
         // As wide as the screen, one pixel high: the zone, not the surface, keeps the strip.
         setLayerSize(layerSurface_, 0, 1);
         setLayerAnchor(layerSurface_, edge | AnchorLeft | AnchorRight);
@@ -96,9 +96,9 @@ private:
         // A new file reads as zeroes: fully transparent ARGB.
         if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
             wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(size));
-            buffer = wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width),
-                                               static_cast<std::int32_t>(height), static_cast<std::int32_t>(stride),
-                                               WL_SHM_FORMAT_ARGB8888);
+            buffer =
+                wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                                          static_cast<std::int32_t>(stride), WL_SHM_FORMAT_ARGB8888);
             wl_shm_pool_destroy(pool);
         }
         close(fd);

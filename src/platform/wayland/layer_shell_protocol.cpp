@@ -9,8 +9,14 @@ namespace {
 // Request numbers, in the order the protocol declares them.
 enum ShellRequest : std::uint32_t { GetLayerSurface = 0 };
 enum SurfaceRequest : std::uint32_t {
-    SetSize = 0, SetAnchor = 1, SetExclusiveZone = 2, SetMargin = 3, SetKeyboardInteractivity = 4,
-    GetPopup = 5, AckConfigure = 6, Destroy = 7,
+    SetSize = 0,
+    SetAnchor = 1,
+    SetExclusiveZone = 2,
+    SetMargin = 3,
+    SetKeyboardInteractivity = 4,
+    GetPopup = 5,
+    AckConfigure = 6,
+    Destroy = 7,
 };
 
 // Argument types in libwayland's signature letters: u unsigned, i int,
@@ -24,10 +30,14 @@ const wl_message kShellRequests[] = {
     {"get_layer_surface", "no?ous", kGetTypes},
 };
 const wl_message kSurfaceRequests[] = {
-    {"set_size", "uu", kNoTypes},         {"set_anchor", "u", kNoTypes},
-    {"set_exclusive_zone", "i", kNoTypes}, {"set_margin", "iiii", kNoTypes},
-    {"set_keyboard_interactivity", "u", kNoTypes}, {"get_popup", "o", kPopupTypes},
-    {"ack_configure", "u", kNoTypes},     {"destroy", "", kNoTypes},
+    {"set_size", "uu", kNoTypes},
+    {"set_anchor", "u", kNoTypes},
+    {"set_exclusive_zone", "i", kNoTypes},
+    {"set_margin", "iiii", kNoTypes},
+    {"set_keyboard_interactivity", "u", kNoTypes},
+    {"get_popup", "o", kPopupTypes},
+    {"ack_configure", "u", kNoTypes},
+    {"destroy", "", kNoTypes},
 };
 const wl_message kSurfaceEvents[] = {
     {"configure", "uuu", kNoTypes},

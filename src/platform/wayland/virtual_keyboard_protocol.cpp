@@ -28,8 +28,8 @@ const wl_message kManagerRequests[] = {
 }  // namespace
 
 const wl_interface virtualKeyboardInterface = {"zwp_virtual_keyboard_v1", 1, 4, kKeyboardRequests, 0, nullptr};
-const wl_interface virtualKeyboardManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1, kManagerRequests,
-                                                      0, nullptr};
+const wl_interface virtualKeyboardManagerInterface = {
+    "zwp_virtual_keyboard_manager_v1", 1, 1, kManagerRequests, 0, nullptr};
 
 wl_proxy* createVirtualKeyboard(wl_proxy* manager, wl_seat* seat) {
     return wl_proxy_marshal_constructor(manager, CreateVirtualKeyboard, &virtualKeyboardInterface, seat, nullptr);

@@ -155,8 +155,7 @@ private:
         XkbKey key;
         if (stroke.kind == KeyStroke::Kind::Physical) {
             key.keycode = xkb_keymap_key_by_name(keymap, std::string(textOf(stroke.physicalKey)).c_str());
-            if (key.keycode == XKB_KEYCODE_INVALID || xkb_keymap_num_layouts_for_key(keymap, key.keycode) == 0)
-                return;
+            if (key.keycode == XKB_KEYCODE_INVALID || xkb_keymap_num_layouts_for_key(keymap, key.keycode) == 0) return;
         } else {
             const auto found = findKeyFor(keymap, layout_->group(), keysymOf(stroke));
             if (!found) return;
@@ -178,9 +177,7 @@ private:
         xkb_state_update_key(state_.get(), keycode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
     }
 
-    xkb_mod_mask_t lockedModifiers() const {
-        return xkb_state_serialize_mods(state_.get(), XKB_STATE_MODS_LOCKED);
-    }
+    xkb_mod_mask_t lockedModifiers() const { return xkb_state_serialize_mods(state_.get(), XKB_STATE_MODS_LOCKED); }
 
     bool upload(const std::string& text) {
         const int fd = memfd_create("quorvane-keymap", MFD_CLOEXEC);
@@ -191,8 +188,10 @@ private:
         std::size_t done = 0;
         while (written && done < text.size()) {
             const ssize_t count = write(fd, text.data() + done, text.size() - done);
-            if (count <= 0) written = false;
-            else done += static_cast<std::size_t>(count);
+            if (count <= 0)
+                written = false;
+            else
+                done += static_cast<std::size_t>(count);
         }
         // libwayland duplicates the descriptor as it queues the request.
         if (written) uploadKeymap(keyboard_, fd, static_cast<std::uint32_t>(size));
@@ -202,14 +201,14 @@ private:
 
     static std::uint32_t now() {
         using namespace std::chrono;
-        return static_cast<std::uint32_t>(
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
 
     void reportLost() {
         keyboard_ = nullptr;
-        if (onLost_) onLost_(fallback_ ? "the Wayland compositor closed our connection: keys reach only X11 programs"
-                                       : "the Wayland compositor closed our connection: keys reach no program");
+        if (onLost_)
+            onLost_(fallback_ ? "the Wayland compositor closed our connection: keys reach only X11 programs"
+                              : "the Wayland compositor closed our connection: keys reach no program");
     }
 
     std::shared_ptr<WaylandConnection> connection_;
@@ -236,8 +235,8 @@ std::unique_ptr<KeySender> makeVirtualKeyboardSender(std::shared_ptr<WaylandConn
                                                      std::unique_ptr<KeySender> fallback,
                                                      std::function<void(const std::string&)> onLost) {
     if (!connection || !layout || layout->keymap() == nullptr) return nullptr;
-    auto sender = std::make_unique<VirtualKeyboardSender>(std::move(connection), std::move(layout),
-                                                          std::move(fallback), std::move(onLost));
+    auto sender = std::make_unique<VirtualKeyboardSender>(std::move(connection), std::move(layout), std::move(fallback),
+                                                          std::move(onLost));
     if (!sender->start()) return nullptr;
     return sender;
 }

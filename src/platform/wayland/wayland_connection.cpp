@@ -61,8 +61,7 @@ void WaylandConnection::onGlobalThunk(void* data, wl_registry*, uint32_t name, c
 }
 
 std::unique_ptr<WaylandConnection> WaylandConnection::connect() {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        return nullptr;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return nullptr;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) return nullptr;
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
@@ -76,8 +75,7 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connect() {
     }
     // Without an event loop (--version) nothing is read after start.
     if (QCoreApplication::instance() == nullptr) return connection;
-    connection->notifier_ =
-        std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
+    connection->notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
     QObject::connect(connection->notifier_.get(), &QSocketNotifier::activated, connection.get(),
                      &WaylandConnection::onReadable);
     return connection;
@@ -122,8 +120,8 @@ std::string WaylandConnection::readSeatKeymap() {
 wl_proxy* WaylandConnection::virtualKeyboardManager() {
     if (virtualKeyboardManager_ != nullptr || lost_) return virtualKeyboardManager_;
     if (const auto manager = globalNamed(virtualKeyboardManagerInterface.name)) {
-        virtualKeyboardManager_ = static_cast<wl_proxy*>(
-            wl_registry_bind(registry_, manager->name, &virtualKeyboardManagerInterface, 1));
+        virtualKeyboardManager_ =
+            static_cast<wl_proxy*>(wl_registry_bind(registry_, manager->name, &virtualKeyboardManagerInterface, 1));
     }
     return virtualKeyboardManager_;
 }
@@ -132,7 +130,8 @@ wl_proxy* WaylandConnection::bindGlobal(const wl_interface& interface, uint32_t 
     if (lost_) return nullptr;
     const auto global = globalNamed(interface.name);
     if (!global) return nullptr;
-    return static_cast<wl_proxy*>(wl_registry_bind(registry_, global->name, &interface, std::min(global->version, version)));
+    return static_cast<wl_proxy*>(
+        wl_registry_bind(registry_, global->name, &interface, std::min(global->version, version)));
 }
 
 bool WaylandConnection::isLost() const { return lost_ || wl_display_get_error(display_) != 0; }

@@ -64,7 +64,6 @@ private:
     void onReadable();
     void markLost();
 
-
     struct Global {
         std::string interface;
         uint32_t name;

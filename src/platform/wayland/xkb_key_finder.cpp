@@ -22,9 +22,7 @@ xkb_mod_mask_t maskOf(xkb_keymap* keymap, const char* name) {
 // X clients (through XWayland) see keycodes up to 255 only: a key above
 // them counts only where no other types the symbol. Then fewer modifiers.
 constexpr xkb_keycode_t kHighestXKeycode = 255;
-std::pair<bool, int> cost(const XkbKey& key) {
-    return {key.keycode > kHighestXKeycode, std::popcount(key.modifiers)};
-}
+std::pair<bool, int> cost(const XkbKey& key) { return {key.keycode > kHighestXKeycode, std::popcount(key.modifiers)}; }
 
 }  // namespace
 
@@ -96,19 +94,17 @@ KeySymbols symbolsOfKey(xkb_keymap* keymap, const PhysicalKeyName& name, xkb_lay
         const xkb_level_index_t altGrLevel = levelWith(masks.altGr);
         const xkb_level_index_t bothLevel = levelWith(masks.altGr | masks.shift);
         if (altGrLevel != plainLevel && altGrLevel != shiftLevel) symbols.altGr = symbolWith(masks.altGr);
-        if (bothLevel != plainLevel && bothLevel != shiftLevel) symbols.shiftAltGr = symbolWith(masks.altGr | masks.shift);
+        if (bothLevel != plainLevel && bothLevel != shiftLevel)
+            symbols.shiftAltGr = symbolWith(masks.altGr | masks.shift);
     }
     return symbols;
 }
 
 xkb_keysym_t keysymOf(const KeyStroke& stroke) {
     switch (stroke.kind) {
-    case KeyStroke::Kind::Character:
-        return xkb_utf32_to_keysym(stroke.character);
-    case KeyStroke::Kind::Named:
-        return keysymOf(stroke.key);
-    case KeyStroke::Kind::Physical:
-        break;
+    case KeyStroke::Kind::Character: return xkb_utf32_to_keysym(stroke.character);
+    case KeyStroke::Kind::Named: return keysymOf(stroke.key);
+    case KeyStroke::Kind::Physical: break;
     }
     return XKB_KEY_NoSymbol;
 }

@@ -110,8 +110,8 @@ private:
         unsigned long count = 0;
         unsigned long remaining = 0;
         unsigned char* raw = nullptr;
-        const int status = XGetWindowProperty(display_, window, property, 0, 1, False, XA_WINDOW, &type,
-                                              &format, &count, &remaining, &raw);
+        const int status = XGetWindowProperty(display_, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                                              &count, &remaining, &raw);
         const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
         if (status != Success || type != XA_WINDOW || format != 32 || count != 1 || !data) {
             return std::nullopt;
@@ -194,8 +194,8 @@ private:
         unsigned long count = 0;
         unsigned long remaining = 0;
         unsigned char* raw = nullptr;
-        const int status = XGetWindowProperty(display_, root_, netClientList_, 0, kMaxClients, False, XA_WINDOW,
-                                              &type, &format, &count, &remaining, &raw);
+        const int status = XGetWindowProperty(display_, root_, netClientList_, 0, kMaxClients, False, XA_WINDOW, &type,
+                                              &format, &count, &remaining, &raw);
         const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
         if (status != Success || type != XA_WINDOW || format != 32 || !data) return true;
         const auto* clients = reinterpret_cast<const unsigned long*>(data.get());
@@ -242,8 +242,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Activation> makeX11Activation() {
-    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                         : nullptr;
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr) return std::make_unique<NoActivation>();
     return std::make_unique<X11Activation>(display);

@@ -23,8 +23,8 @@ std::uint64_t activeWindow(Display* display, Atom netActiveWindow) {
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), netActiveWindow, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &remaining, &raw);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), netActiveWindow, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &remaining, &raw);
     const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
     if (status == Success && type == XA_WINDOW && format == 32 && count == 1 && data) {
         // Xlib hands 32-bit items over as longs.
@@ -39,8 +39,7 @@ std::uint64_t activeWindow(Display* display, Atom netActiveWindow) {
 }  // namespace
 
 ActiveWindowProbe makeX11ActiveWindowProbe() {
-    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                         : nullptr;
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr) return [] { return std::uint64_t{0}; };
     const Atom netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);

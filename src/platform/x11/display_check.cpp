@@ -23,9 +23,9 @@ QString displayProblem(const QString& display) {
         xcb_connect(name.constData(), nullptr), &xcb_disconnect);
     const int error = xcb_connection_has_error(connection.get());
     if (error == 0) return {};
-    const char* why = error == XCB_CONN_CLOSED_PARSE_ERR ? "is not a display name"
+    const char* why = error == XCB_CONN_CLOSED_PARSE_ERR        ? "is not a display name"
                       : error == XCB_CONN_CLOSED_INVALID_SCREEN ? "has no such screen"
-                                                                 : "cannot be opened";
+                                                                : "cannot be opened";
     return QStringLiteral("quorvane: the X display \"%1\" %2. ").arg(display, QString::fromLatin1(why)) + kNeeds;
 }
 

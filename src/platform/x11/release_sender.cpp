@@ -69,8 +69,8 @@ bool emulated(std::uint32_t flags) { return (flags & XCB_INPUT_POINTER_EVENT_FLA
 
 class XcbReleaseSender final : public ReleaseSender {
 public:
-    XcbReleaseSender(Connection connection, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase,
-                     KeyboardLocks locks, int wakeFd, std::vector<std::uint16_t> xtestDevices)
+    XcbReleaseSender(Connection connection, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase, KeyboardLocks locks,
+                     int wakeFd, std::vector<std::uint16_t> xtestDevices)
         : connection_(std::move(connection)),
           xinputOpcode_(xinputOpcode),
           xkbEventBase_(xkbEventBase),
@@ -257,15 +257,14 @@ private:
             switch (action.kind) {
             case KeyAction::Kind::Press:
             case KeyAction::Kind::Release:
-                xcb_test_fake_input(connection,
-                                    action.kind == KeyAction::Kind::Press ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
+                xcb_test_fake_input(connection, action.kind == KeyAction::Kind::Press ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
                                     action.keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
                 break;
             case KeyAction::Kind::LockCaps:
             case KeyAction::Kind::UnlockCaps:
                 xcb_xkb_latch_lock_state(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK,
-                                         action.kind == KeyAction::Kind::LockCaps ? XCB_MOD_MASK_LOCK : 0, 0, 0,
-                                         0, 0, 0);
+                                         action.kind == KeyAction::Kind::LockCaps ? XCB_MOD_MASK_LOCK : 0, 0, 0, 0, 0,
+                                         0);
                 break;
             }
         }
@@ -326,8 +325,8 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
         xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, kXInputMajor, kXInputMinor), nullptr));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1))
         return nullptr;
-    XcbReply<xcb_xkb_use_extension_reply_t> xkb(
-        xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
+    XcbReply<xcb_xkb_use_extension_reply_t> xkb(xcb_xkb_use_extension_reply(
+        c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
     if (!xkb || xkb->supported == 0) return nullptr;
 
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -341,8 +340,8 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
     // state change must not wake the thread as the button goes up.
     xcb_xkb_select_events_details_t details{};
     details.affectState = details.stateDetails = kWatchedStateParts;
-    xcb_xkb_select_events_aux(c, XCB_XKB_ID_USE_CORE_KBD, kXkbEvents, 0, kXkbEventsInFull, kAllMapParts,
-                              kAllMapParts, &details);
+    xcb_xkb_select_events_aux(c, XCB_XKB_ID_USE_CORE_KBD, kXkbEvents, 0, kXkbEventsInFull, kAllMapParts, kAllMapParts,
+                              &details);
     // Asked after selecting: a change from here on arrives as an event.
     XcbReply<xcb_xkb_get_state_reply_t> state(
         xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));

@@ -22,7 +22,6 @@ namespace quorvane {
 // the input that came from elsewhere than this keyboard (OutsideInputWatch).
 class ReleaseSender : public OutsideInputWatch {
 public:
-
     // The plan to send at the release of `press`, the button now down. Does
     // nothing when that press is over or something has happened since it.
     virtual void arm(const KeyPlan& plan, const ClickPress& press) = 0;

@@ -68,8 +68,8 @@ public:
     std::optional<SwitchKeyError> start(std::string_view selectKey, std::string_view nextKey) override {
         stop();
         std::vector<GrabbedKey> wanted;
-        const std::array<std::pair<Switch, std::string_view>, 2> names{{{Switch::Select, selectKey},
-                                                                        {Switch::Next, nextKey}}};
+        const std::array<std::pair<Switch, std::string_view>, 2> names{
+            {{Switch::Select, selectKey}, {Switch::Next, nextKey}}};
         for (const auto& [which, name] : names) {
             if (which == Switch::Next && name.empty()) continue;
             const xcb_keycode_t keycode = keycodeOf(name);
@@ -247,8 +247,7 @@ std::string keyNameOf(std::uint32_t keysym) {
 std::string switchKeyErrorText(const SwitchKeyError& error) {
     const std::string key = "\"" + error.key + "\"";
     switch (error.reason) {
-    case SwitchKeyError::Reason::NoDisplay:
-        return "Scanning needs an X11 display; it stays off.";
+    case SwitchKeyError::Reason::NoDisplay: return "Scanning needs an X11 display; it stays off.";
     case SwitchKeyError::Reason::UnknownKey:
         return "There is no key named " + key + " for scanning; scanning stays off.";
     case SwitchKeyError::Reason::HeldByAnotherProgram:

@@ -33,8 +33,9 @@ KeySymbols Keymap::symbolsOf(KeyCode keycode, int group) const {
     const int width = XkbKeyGroupWidth(desc_.get(), keycode, keyGroup);
     if (type == nullptr || width <= 0) return {};
     const auto symbolAt = [&](int level) -> std::uint32_t {
-        return level >= 0 && level < width ? static_cast<std::uint32_t>(XkbKeySymEntry(desc_.get(), keycode, level, keyGroup))
-                                           : 0;
+        return level >= 0 && level < width
+                   ? static_cast<std::uint32_t>(XkbKeySymEntry(desc_.get(), keycode, level, keyGroup))
+                   : 0;
     };
     KeySymbols symbols;
     const int plainLevel = levelFor(*type, 0);

@@ -37,9 +37,8 @@ namespace quorvane {
 
 // Keys that toggle a lock instead of acting while held: useless for reaching
 // a shift level, because pressing them changes state that outlives the stroke.
-inline constexpr std::array kLockingKeysyms{XK_Caps_Lock, XK_Shift_Lock, XK_Num_Lock,      XK_Scroll_Lock,
-                                     XK_ISO_Lock,  XK_ISO_Level3_Lock, XK_ISO_Level5_Lock};
-
+inline constexpr std::array kLockingKeysyms{XK_Caps_Lock, XK_Shift_Lock,      XK_Num_Lock,       XK_Scroll_Lock,
+                                            XK_ISO_Lock,  XK_ISO_Level3_Lock, XK_ISO_Level5_Lock};
 
 // A key and the modifiers to hold so that it produces the wanted keysym.
 struct KeyChoice {
@@ -58,8 +57,7 @@ public:
 
     bool reload() {
         found_.clear();
-        desc_.reset(XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask,
-                              XkbUseCoreKbd));
+        desc_.reset(XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd));
         // The keys' names tell the physical keys apart whatever keycodes the server uses.
         // Without them (a failed request) no key follows the layout; typing by symbol still works.
         if (desc_) XkbGetNames(display_, XkbKeyNamesMask, desc_.get());
@@ -157,14 +155,12 @@ public:
         if (group < groups) return group;
         const unsigned char info = XkbKeyGroupInfo(desc_.get(), keycode);
         switch (XkbOutOfRangeGroupAction(info)) {
-        case XkbClampIntoRange:
-            return groups - 1;
+        case XkbClampIntoRange: return groups - 1;
         case XkbRedirectIntoRange: {
             const int target = XkbOutOfRangeGroupNumber(info);
             return target < groups ? target : 0;
         }
-        default:
-            return group % groups;
+        default: return group % groups;
         }
     }
 
@@ -235,9 +231,7 @@ public:
             lockState_.reset();
             markKeymapChanged();
             break;
-        case XCB_XKB_MAP_NOTIFY:
-            markKeymapChanged();
-            break;
+        case XCB_XKB_MAP_NOTIFY: markKeymapChanged(); break;
         case XCB_XKB_STATE_NOTIFY: {
             const auto* notify = static_cast<const xcb_xkb_state_notify_event_t*>(message);
             const bool groupChanged = !lockState_ || lockState_->group != notify->group;
@@ -245,8 +239,7 @@ public:
             if (groupChanged && changed_) changed_();
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -270,7 +263,6 @@ private:
     bool keymapChanged_ = false;
     std::optional<KeyboardLocks> lockState_;
 };
-
 
 // The keymap snapshot and the watcher of its changes, as one object: the
 // key sender asks it for keys, the legends for symbols, and a change of

@@ -80,10 +80,10 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
         // Qt reads the pointer through XInput 2 where the server has it, else through core events.
-        const bool release =
-            type == XCB_BUTTON_RELEASE ||
-            (type == XCB_GE_GENERIC && static_cast<const xcb_ge_generic_event_t*>(message)->extension == xinputOpcode_ &&
-             static_cast<const xcb_ge_generic_event_t*>(message)->event_type == kXInputButtonRelease);
+        const bool release = type == XCB_BUTTON_RELEASE ||
+                             (type == XCB_GE_GENERIC &&
+                              static_cast<const xcb_ge_generic_event_t*>(message)->extension == xinputOpcode_ &&
+                              static_cast<const xcb_ge_generic_event_t*>(message)->event_type == kXInputButtonRelease);
         if (release) sender_.awaitRelease();
         return false;
     }
@@ -324,8 +324,7 @@ private:
 
         // Caps Lock would turn a small letter capital (and Shift+letter
         // small), so it is unlocked while a character goes out.
-        const bool pauseCapsLock =
-            stroke.kind == KeyStroke::Kind::Character && (state.lockedModifiers & LockMask) != 0;
+        const bool pauseCapsLock = stroke.kind == KeyStroke::Kind::Character && (state.lockedModifiers & LockMask) != 0;
         std::vector<KeyAction>& actions = plan_.actions;
         if (pauseCapsLock) actions.push_back({KeyAction::Kind::UnlockCaps});
         HeldKeys held(actions);

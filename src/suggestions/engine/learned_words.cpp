@@ -24,8 +24,7 @@ constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString learnedWordsPath() {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(dataHome).filePath(toQString(kApplicationName) +
-                                   QStringLiteral("/learned-words.db"));
+    return QDir(dataHome).filePath(toQString(kApplicationName) + QStringLiteral("/learned-words.db"));
 }
 
 bool prepareLearnedWordsFile(const QString& path, QString* reason) {

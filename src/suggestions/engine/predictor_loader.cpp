@@ -57,8 +57,7 @@ PredictorLoad loadWordPredictor(const PredictorOptions& options) {
     const QString modulePath = options.modulePath.isEmpty() ? presageModulePath() : options.modulePath;
     QLibrary module(modulePath);
     // The module stays loaded once loaded: presage keeps state in static objects.
-    const auto create =
-        reinterpret_cast<CreatePresagePredictorFunction>(module.resolve(kCreatePresagePredictorSymbol));
+    const auto create = reinterpret_cast<CreatePresagePredictorFunction>(module.resolve(kCreatePresagePredictorSymbol));
     if (create == nullptr) {
         load.reason = QStringLiteral("The word prediction module cannot be loaded: %1").arg(module.errorString());
         return load;

@@ -39,7 +39,7 @@ signals:
     void suggestionsReady(const QStringList& words);
 
 private:
-    std::unique_ptr<WordPredictor> predictor_;  // used on the worker thread only
+    std::unique_ptr<WordPredictor> predictor_;    // used on the worker thread only
     std::unique_ptr<SpellChecker> spellChecker_;  // made and used on the worker thread only
     QThread thread_;
     std::unique_ptr<QObject> worker_;  // lives in thread_, receives the requests

@@ -70,13 +70,13 @@ std::vector<ConfigEntry> configuration(const PresageSettings& settings) {
     };
     if (learning) {
         entries.insert(entries.end(), {
-            {"Predictors.UserSmoothedNgramPredictor.PREDICTOR", "SmoothedNgramPredictor"},
-            {"Predictors.UserSmoothedNgramPredictor.LOGGER", "ERROR"},
-            {"Predictors.UserSmoothedNgramPredictor.DBFILENAME", settings.userModelPath},
-            {"Predictors.UserSmoothedNgramPredictor.DELTAS", "0.01 0.1 0.89"},
-            {"Predictors.UserSmoothedNgramPredictor.LEARN", "true"},
-            {"Predictors.UserSmoothedNgramPredictor.DatabaseConnector.LOGGER", "ERROR"},
-        });
+                                          {"Predictors.UserSmoothedNgramPredictor.PREDICTOR", "SmoothedNgramPredictor"},
+                                          {"Predictors.UserSmoothedNgramPredictor.LOGGER", "ERROR"},
+                                          {"Predictors.UserSmoothedNgramPredictor.DBFILENAME", settings.userModelPath},
+                                          {"Predictors.UserSmoothedNgramPredictor.DELTAS", "0.01 0.1 0.89"},
+                                          {"Predictors.UserSmoothedNgramPredictor.LEARN", "true"},
+                                          {"Predictors.UserSmoothedNgramPredictor.DatabaseConnector.LOGGER", "ERROR"},
+                                      });
     }
     return entries;
 }
@@ -291,7 +291,8 @@ extern "C" __attribute__((visibility("default"))) quorvane::WordPredictor* quorv
             return nullptr;
         }
         // A missing word list only means fewer long words.
-        auto predictor = std::make_unique<PresagePredictor>(config.path(), std::string(checked.databasePath) + ".words");
+        auto predictor =
+            std::make_unique<PresagePredictor>(config.path(), std::string(checked.databasePath) + ".words");
         predictor->predictOrThrow("", 5);
         writeReason(reason, reasonSize, notice);
         return predictor.release();  // the loader owns it from here

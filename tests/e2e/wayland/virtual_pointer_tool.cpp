@@ -29,10 +29,10 @@ extern const wl_interface virtualPointerInterface;
 const wl_interface* createTypes[] = {&wl_seat_interface, &virtualPointerInterface};
 
 const wl_message pointerRequests[] = {
-    {"motion", "uff", noTypes},      {"motion_absolute", "uuuuu", noTypes},
-    {"button", "uuu", noTypes},      {"axis", "uuf", noTypes},
-    {"frame", "", noTypes},          {"axis_source", "u", noTypes},
-    {"axis_stop", "uu", noTypes},    {"axis_discrete", "uufi", noTypes},
+    {"motion", "uff", noTypes},   {"motion_absolute", "uuuuu", noTypes},
+    {"button", "uuu", noTypes},   {"axis", "uuf", noTypes},
+    {"frame", "", noTypes},       {"axis_source", "u", noTypes},
+    {"axis_stop", "uu", noTypes}, {"axis_discrete", "uufi", noTypes},
     {"destroy", "", noTypes},
 };
 const wl_message managerRequests[] = {

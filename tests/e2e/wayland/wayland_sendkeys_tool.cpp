@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
 
-    const auto request =
-        quorvane::senderRequestFromText(qgetenv("QUORVANE_SENDER").toStdString()).value_or(quorvane::SenderRequest::Wayland);
+    const auto request = quorvane::senderRequestFromText(qgetenv("QUORVANE_SENDER").toStdString())
+                             .value_or(quorvane::SenderRequest::Wayland);
     quorvane::TypingRoute typing = quorvane::openTypingRoute(request, [](const std::string& problem) {
         if (!problem.empty()) std::fprintf(stderr, "lost: %s\n", problem.c_str());
     });
