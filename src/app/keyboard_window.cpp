@@ -253,6 +253,7 @@ void KeyboardWindow::buildParts() {
     textFieldFollower_->load();
     connect(textFieldFollower_, &TextFieldFollower::privateFieldChanged, wordSuggestions_,
             &WordSuggestions::setPrivateField);
+    connect(textFieldFollower_, &TextFieldFollower::textFieldFocused, wordSuggestions_, &WordSuggestions::startAfresh);
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->makeMenuItems(optionsMenu_);

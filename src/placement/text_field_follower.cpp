@@ -90,6 +90,7 @@ void TextFieldFollower::onFocusChanged(const FocusReport& focus) {
         inPasswordField_ = focus.password;
         emit privateFieldChanged(inPasswordField_);
     }
+    if (focus.editableText && !focus.ownProcess) emit textFieldFocused();
     if (!on_) return;
     rule_.focusChanged(focus, placeNow());
     if (focus.editableText && !focus.ownProcess && focus.extents && window_->isVisible() && !window_->isMinimized())

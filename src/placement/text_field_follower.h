@@ -51,6 +51,9 @@ public:
 signals:
     // True while the focus is in a password field.
     void privateFieldChanged(bool inPasswordField);
+    // A text field of another program took the focus (another one, or the
+    // same again): what was typed before is not what the caret follows now.
+    void textFieldFocused();
 
 private:
     void onFocusChanged(const FocusReport& focus);

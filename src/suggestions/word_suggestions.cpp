@@ -192,6 +192,13 @@ void WordSuggestions::setPrivateField(bool inPasswordField) {
     requestSuggestions();
 }
 
+void WordSuggestions::startAfresh() {
+    if (!isOn() || privateField_) return;
+    context_.reset();
+    strip_->setWords({});
+    requestSuggestions();
+}
+
 void WordSuggestions::onKeysSent(const std::string& keys) {
     if (!isOn() || privateField_) return;
     // The keys are out; what follows costs the click nothing. Keys that went to

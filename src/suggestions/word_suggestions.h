@@ -79,6 +79,9 @@ public slots:
     // While the focus is in a password field: the strip shows nothing, nothing
     // is predicted from or learned of what is typed; leaving forgets the context.
     void setPrivateField(bool inPasswordField);
+    // Another text field has the focus: the words offered start from nothing,
+    // as in another window.
+    void startAfresh();
     void onKeysSent(const std::string& keys);
     void onWordPicked(const QString& word);
     // What a key click sends instead of `keys`: a clause mark right after a

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A GTK 3 window with an entry, a button and a password entry, as a user's
 # application: it starts with the focus on the button and logs which of them has the focus and the text of the two
-# fields to the file named by its argument, one line per change.
+# fields to the file named by its argument, one line per change. With
+# --second-entry, a second plain entry ("second") follows the password entry.
 import signal
 import sys
 
@@ -32,7 +33,12 @@ box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=8)
 entry = Gtk.Entry()
 button = Gtk.Button(label="Button")
 password = Gtk.Entry(visibility=False, input_purpose=Gtk.InputPurpose.PASSWORD)
-for name, widget in (("entry", entry), ("button", button), ("password", password)):
+widgets = [("entry", entry), ("button", button), ("password", password)]
+if "--second-entry" in sys.argv[2:]:
+    second = Gtk.Entry()
+    second.connect("changed", on_changed("second"))
+    widgets.append(("second", second))
+for name, widget in widgets:
     widget.connect("focus-in-event", logged(name))
     box.pack_start(widget, False, False, 0)
 entry.connect("changed", on_changed("entry"))
