@@ -116,10 +116,8 @@ std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layo
     };
     std::array<bool, kExtraKeyCount> shown{};
     for (std::size_t i = 0; i < kExtraKeyCount && i < extraSymbols.size(); ++i) {
-        const KeySymbols& own = kExtraKeys[i].key.us;
-        const auto isNew = [&](std::uint32_t keysym) {
-            return keysym != 0 && keysym != own.plain && keysym != own.shifted && !typedElsewhere(keysym);
-        };
+        // The US symbols count too: the key table has no key for ; : ' " either.
+        const auto isNew = [&](std::uint32_t keysym) { return keysym != 0 && !typedElsewhere(keysym); };
         shown[i] = isNew(extraSymbols[i].plain) || isNew(extraSymbols[i].shifted);
     }
     return shown;

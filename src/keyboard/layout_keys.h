@@ -36,7 +36,8 @@ const LayoutKey* layoutKeyAt(KeyIndex index);
 // Physical keys the key table has no key for: the US ";" and "'" places
 // (AC10, AC11) and the ISO key left of Z (LSGT). They are not part of the
 // key table, so nothing about them is stored: they appear beside the table's
-// keys while the layout puts a character on them that no other key types.
+// keys while the layout puts a character on them that no other key types
+// (the US layout's ; and ' included).
 // Their indexes lie above every index the table and the passes over it use.
 struct ExtraLayoutKey {
     LayoutKey key;  // `us` holds what a US keyboard has there (none for LSGT)
@@ -54,8 +55,8 @@ bool isExtraKey(KeyIndex index);
 // Which extra keys show, in extraLayoutKeys() order, for the symbols of the
 // layout keys (`layoutSymbols`, one per layoutKeys() entry) and of the extra
 // keys. One shows when its unshifted or shifted symbol is one no layout key
-// types at any level and not the one a US keyboard has there itself: so on
-// a US layout none shows, on German ö, ä and < do.
+// types at any level: so on a US layout ; and ' show (the ISO key's < > come
+// from , and .), on German ö, ä and <.
 std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,
                                                 std::span<const KeySymbols> extraSymbols);
 PhysicalKeyName physicalNameOf(const LayoutKey& key);

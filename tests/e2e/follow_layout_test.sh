@@ -5,8 +5,9 @@
 # changes while the keyboard runs: German, French with a dead key, and a
 # US/Russian pair switched by its group toggle, into xterm running `cat`.
 # The extra keys for the physical keys the key table lacks (the US ";" and
-# "'" places, the ISO key left of Z) type ö, ä and < > | on German and are
-# absent on US. The focus stays on the terminal throughout.
+# "'" places, the ISO key left of Z) type ; : ' " on US, where the key table
+# has no key for them (the ISO key is absent there: , and . type < >), and
+# ö, ä and < > | on German. The focus stays on the terminal throughout.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed (x11-xkb-utils)"
@@ -55,11 +56,15 @@ switch_layout() {
 
 switch_layout us
 click_keys $A $SHIFT $A
-# No extra key on US: their places are bare window and type nothing.
+# On US ; and ' (with SHT : and "); the ISO key's place is bare window and types nothing.
 click_extra_key AC10
 click_extra_key AC11
+click_keys $SHIFT
+click_extra_key AC10
+click_keys $SHIFT
+click_extra_key AC11
 click_extra_key LSGT
-e2e_expect_terminal_text "aA" "on us"
+e2e_expect_terminal_text "aA;':\"" "on us"
 
 switch_layout de
 click_keys $Y $LEFT_BRACKET $SHIFT $TWO $RIGHT_ALT $Q

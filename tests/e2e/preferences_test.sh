@@ -42,9 +42,10 @@ xdotool key Return sleep 0.1 key Return sleep 0.1 key space sleep 0.1 key Return
 expect_typed "q" "Enter Enter Space Enter Space: Q chosen by scanning"
 e2e_expect_focus_on "$terminal" "after scanning with the new switches"
 # The keyboard's own SPACE key types a space although Space is a switch:
-# sixth row (Enter five times), select it, Enter past CTR and ALT, select SPACE.
+# sixth row (Enter five times), select it, Enter past US ; and ', CTR and ALT, select SPACE.
 xdotool key Return sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return \
-    sleep 0.1 key space sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key space
+    sleep 0.1 key space sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return sleep 0.1 key Return \
+    sleep 0.1 key space
 expect_typed " " "SPACE chosen by scanning while Space is the select switch"
 # So does a click on it, and a click on Enter (the next switch) types Enter.
 e2e_click_key 48

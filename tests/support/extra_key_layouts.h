@@ -9,7 +9,7 @@
 
 namespace quorvane::testing {
 
-// No extra key shows: ; : ' " are the US keyboard's own there, < > come from , and .
+// AC10 and AC11 show (the key table has no ; : ' "), not the ISO key: < > come from , and .
 inline const FakeKeyboardLayout::Table kUsWithExtras{
     {"AB08", {',', '<'}}, {"AB09", {'.', '>'}},  {"BKSL", {'\\', '|'}},
     {"AC10", {';', ':'}}, {"AC11", {'\'', '"'}}, {"LSGT", {'<', '>', '|', XKB_KEY_brokenbar}},

@@ -192,8 +192,8 @@ TEST(FollowLayout, ExtraKeysShowOnlyWhereTheLayoutHasCharactersNoOtherKeyTypes) 
         std::vector<std::string> names;
     };
     const std::vector<Case> cases{
-        // US: ; : ' " are the US keyboard's own there, < > come from , and . — nothing new.
-        {"us", kUsWithExtras, {"", "", ""}},
+        // US: the key table has no key for ; : ' ", so their two keys show; < > come from , and .
+        {"us", kUsWithExtras, {": ;", "\" '", ""}},
         {"de", kGermanWithExtras, {"Ö", "Ä", "> < |"}},
         {"fr", kFrenchWithExtras, {"M", "% ù ^", "> < |"}},
     };
@@ -213,18 +213,23 @@ TEST(FollowLayout, ExtraKeysTypeTheirPhysicalKeysAndGoWithTheLayout) {
     auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, kGermanWithExtras});
     rig.keyboardLayout = layout;
     auto form = rig.loaded();
-    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
+    ASSERT_EQ(extraKeyNames(*form), (std::vector<std::string>{": ;", "\" '", ""}));
+    KeyPad& keys = form->keyPad();
+    // On US: ; and SHT ', the physical keys the layout puts them on.
+    for (KeyButton* key : {keys.extraButton(0), keys.button(44), keys.extraButton(1)})
+        QTest::mouseClick(key, Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{<AC10>}", "+{<AC11>}"}));
+    rig.sender.sent.clear();
     layout->switchGroup(1);
     ASSERT_EQ(extraKeyNames(*form), (std::vector<std::string>{"Ö", "Ä", "> < |"}));
-    KeyPad& keys = form->keyPad();
     // ö, SHT ä, AltGr then the ISO key, SHT then it.
     for (KeyButton* key : {keys.extraButton(0), keys.button(44), keys.extraButton(1), keys.button(49),
                            keys.extraButton(2), keys.button(51), keys.extraButton(2)})
         QTest::mouseClick(key, Qt::LeftButton);
     EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"{<AC10>}", "+{<AC11>}", "&{<LSGT>}", "+{<LSGT>}"}));
-    // Back on US they go, and switching the option off keeps them away.
+    // Back on US the ISO key goes, and switching the option off takes them all away.
     layout->switchGroup(0);
-    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{": ;", "\" '", ""}));
     layout->switchGroup(1);
     form->layoutFollower().setOn(false);
     EXPECT_EQ(extraKeyNames(*form), (std::vector<std::string>{"", "", ""}));
@@ -281,19 +286,20 @@ TEST(FollowLayout, AHeldKeyRepeatsWhatItsPhysicalKeyTypesAfterALayoutChange) {
 TEST(FollowLayout, AHeldExtraKeyThatGoesWithTheLayoutStopsRepeatingForGood) {
     HeldKeyRig r({kGermanWithExtras, kUsWithExtras});
     ASSERT_TRUE(r.exposed);
-    KeyButton* oe = r.form->keyPad().extraButton(0);
+    // The ISO key: German puts < on it, on US , and . type < and >.
+    KeyButton* oe = r.form->keyPad().extraButton(2);
     r.press(oe);
     r.time.advance(500ms);
-    ASSERT_EQ(r.count("{<AC10>}"), 1u);
+    ASSERT_EQ(r.count("{<LSGT>}"), 1u);
     // On US the key goes; coming back while the button is still held must not
-    // start typing ö again from a press the user never saw end.
+    // start typing < again from a press the user never saw end.
     r.layout->switchGroup(1);
     r.time.advance(1s);
     r.layout->switchGroup(0);
     r.time.advance(1s);
     r.release(oe);
     r.time.advance(1s);
-    EXPECT_EQ(r.rig.sender.sent, (std::vector<std::string>{"{<AC10>}"}));
+    EXPECT_EQ(r.rig.sender.sent, (std::vector<std::string>{"{<LSGT>}"}));
     EXPECT_FALSE(oe->isDown());
 }
 

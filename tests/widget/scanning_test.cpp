@@ -382,8 +382,6 @@ constexpr KeyIndex kIsoKey = kFirstExtraKeyIndex + 2;  // LSGT
 constexpr KeyIndex kLeftShift = 44;
 constexpr KeyIndex kLeftCtrl = 50;
 
-bool holdsExtraKey(const std::vector<KeyIndex>& targets) { return std::ranges::any_of(targets, isExtraKey); }
-
 std::shared_ptr<testing::FakeKeyboardLayout> usThenGerman() {
     return std::make_shared<testing::FakeKeyboardLayout>(
         std::vector<testing::FakeKeyboardLayout::Table>{testing::kUsWithExtras, testing::kGermanWithExtras});
@@ -393,16 +391,17 @@ TEST(Scanning, ALayoutsExtraKeysAreScannedInTheRowsTheySitInAndTypeAsClicksDo) {
     ScanRig plain("2");
     const auto layout = usThenGerman();
     ScanRig r("2", "", std::nullopt, layout);
-    const ScanRows us = r.rows();
-    EXPECT_EQ(us, plain.rows()) << "on US no extra key shows, and the rows are the key table's as ever";
+    // On US the ; and ' keys show, left of the left CTR; the rest are the key table's rows as ever.
+    ScanRows us = plain.rows();
+    for (auto& row : us)
+        if (const auto ctrl = std::ranges::find(row, kLeftCtrl); ctrl != row.end()) row.insert(ctrl, {kOe, kAe});
+    EXPECT_EQ(r.rows(), us);
 
     layout->switchGroup(1);
-    // The ISO key left of the left SHT, Ö and Ä left of the left CTR.
+    // On German the ISO key joins them, left of the left SHT.
     ScanRows expected = us;
-    for (auto& row : expected) {
+    for (auto& row : expected)
         if (const auto shift = std::ranges::find(row, kLeftShift); shift != row.end()) row.insert(shift, kIsoKey);
-        if (const auto ctrl = std::ranges::find(row, kLeftCtrl); ctrl != row.end()) row.insert(ctrl, {kOe, kAe});
-    }
     EXPECT_EQ(r.rows(), expected);
 
     Rig clicked;
@@ -421,41 +420,41 @@ TEST(Scanning, ExtraKeysComingAndGoingMidScanKeepThePlaceAndLeaveNoTarget) {
     const struct {
         const char* how;
         void (*goes)(KeyboardWindow& form, testing::FakeKeyboardLayout& layout);
+        bool (*isGone)(KeyIndex index);  // the keys that went
     } ways[] = {
-        {"back to US", [](KeyboardWindow&, testing::FakeKeyboardLayout& layout) { layout.switchGroup(0); }},
+        {"back to US", [](KeyboardWindow&, testing::FakeKeyboardLayout& layout) { layout.switchGroup(0); },
+         [](KeyIndex index) { return index == kIsoKey; }},
         {"the option off",
-         [](KeyboardWindow& form, testing::FakeKeyboardLayout&) { form.layoutFollower().setOn(false); }},
+         [](KeyboardWindow& form, testing::FakeKeyboardLayout&) { form.layoutFollower().setOn(false); }, isExtraKey},
     };
     for (const auto& way : ways) {
         const auto layout = usThenGerman();
         ScanRig r("2", "", std::nullopt, layout);
-        // They come while the scan is on the left CTR: it stays there, and the
-        // row entered again starts at Ö.
-        r.highlight(kLeftCtrl);
+        // The ISO key comes while the scan is on the left SHT: it stays there,
+        // and the row entered again starts at the ISO key.
+        r.highlight(kLeftShift);
         layout->switchGroup(1);
-        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftCtrl}) << way.how;
+        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftShift}) << way.how;
         while (r.scan().highlight().level == ScanLevel::Key) r.switches->next();
         r.switches->select();
-        EXPECT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kOe}) << way.how;
-        r.switches->next();
-        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kAe}) << way.how;
-        EXPECT_TRUE(r.form->keyPad().button(kAe)->isScanHighlighted());
+        ASSERT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kIsoKey}) << way.how;
+        EXPECT_TRUE(r.form->keyPad().button(kIsoKey)->isScanHighlighted());
 
-        // Ä goes while highlighted: its row is highlighted instead, without it.
+        // It goes while highlighted: its row is highlighted instead, without it.
         way.goes(*r.form, *layout);
         EXPECT_EQ(r.scan().highlight().level, ScanLevel::Row) << way.how;
-        EXPECT_EQ(r.scan().highlight().keys.front(), kLeftCtrl) << way.how;
-        EXPECT_FALSE(holdsExtraKey(r.scan().outlinedKeys())) << way.how;
-        EXPECT_FALSE(r.form->keyPad().button(kAe)->isScanHighlighted()) << way.how;
+        EXPECT_EQ(r.scan().highlight().keys.front(), kLeftShift) << way.how;
+        EXPECT_FALSE(std::ranges::any_of(r.scan().outlinedKeys(), way.isGone)) << way.how;
+        EXPECT_FALSE(r.form->keyPad().button(kIsoKey)->isScanHighlighted()) << way.how;
         r.switches->select();
-        EXPECT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftCtrl}) << way.how;
+        EXPECT_EQ(r.scan().highlight().keys, std::vector<KeyIndex>{kLeftShift}) << way.how;
 
-        // From then on no pass stops on an extra key, and nothing typed one.
+        // From then on no pass stops on a key that went, and nothing typed one.
         while (r.scan().highlight().level == ScanLevel::Key) r.switches->next();
         for (int i = 0; i < 10 && r.scan().highlight().row != 0; ++i) r.switches->next();
         const std::vector<KeyIndex> targets = r.everyTarget();
         EXPECT_GT(targets.size(), 80u) << way.how;
-        EXPECT_FALSE(holdsExtraKey(targets)) << way.how;
+        EXPECT_FALSE(std::ranges::any_of(targets, way.isGone)) << way.how;
         EXPECT_TRUE(r.sender.sent.empty()) << way.how;
     }
 }
