@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sender_route.h"
 
+#include "common/ascii.h"
+
 #include <algorithm>
 #include <array>
 
@@ -19,11 +21,6 @@ constexpr std::array kRequestNames{
 
 constexpr std::string_view kVirtualKeyboardGlobal = "zwp_virtual_keyboard_manager_v1";
 constexpr std::string_view kFakeInputGlobal = "org_kde_kwin_fake_input";
-
-bool equalIgnoringCase(std::string_view text, std::string_view lower) {
-    return std::ranges::equal(
-        text, lower, [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
-}
 
 constexpr std::string_view kNoPortal =
     "the remote desktop portal (org.freedesktop.portal.RemoteDesktop) offers no keyboard here";
@@ -48,7 +45,7 @@ std::string missingVirtualKeyboard(const SessionOffer& offer) {
 std::optional<SenderRequest> senderRequestFromText(std::string_view text) {
     for (const RequestName& name : kRequestNames) {
         if (text.size() != name.text.size()) continue;
-        if (equalIgnoringCase(text, name.text)) return name.request;
+        if (equalsIgnoringAsciiCase(text, name.text)) return name.request;
     }
     return std::nullopt;
 }
@@ -75,8 +72,9 @@ DesktopKind desktopFromName(std::string_view currentDesktop) {
     while (!currentDesktop.empty()) {
         const std::size_t colon = currentDesktop.find(':');
         const std::string_view name = currentDesktop.substr(0, colon);
-        if (equalIgnoringCase(name, "gnome") || equalIgnoringCase(name, "gnome-classic")) return DesktopKind::Gnome;
-        if (equalIgnoringCase(name, "kde")) return DesktopKind::Kde;
+        if (equalsIgnoringAsciiCase(name, "gnome") || equalsIgnoringAsciiCase(name, "gnome-classic"))
+            return DesktopKind::Gnome;
+        if (equalsIgnoringAsciiCase(name, "kde")) return DesktopKind::Kde;
         if (colon == std::string_view::npos) break;
         currentDesktop.remove_prefix(colon + 1);
     }
@@ -95,9 +93,9 @@ SessionOffer SessionOffer::fromWaylandGlobals(std::span<const std::string> inter
 }
 
 RouteChoice chooseSenderRoute(const SessionOffer& offer, SenderRequest request) {
-    const bool waylandReady = offer.waylandSession && offer.waylandConnected && offer.virtualKeyboard && offer.seat;
+    const bool waylandReady = offer.virtualKeyboardReady();
     const bool portalReady = offer.portalVersion > 0 && offer.portalKeyboard;
-    const bool fakeInputReady = offer.waylandSession && offer.waylandConnected && offer.fakeInput;
+    const bool fakeInputReady = offer.fakeInputReady();
     const auto x11OrNothing = [&offer](std::string problem) {
         if (offer.xtest) return RouteChoice{SenderRoute::X11, std::move(problem)};
         return RouteChoice{std::nullopt, problem.empty() ? std::string("the X display offers no XTest") : problem};

@@ -57,6 +57,11 @@ struct SessionOffer {
 
     // The offer of a compositor that lists these globals.
     static SessionOffer fromWaylandGlobals(std::span<const std::string> interfaces, bool xtest);
+
+    // The compositor itself takes keys from us: its virtual keyboard on a
+    // seat, or KWin's fake input; the portal is then not needed.
+    bool virtualKeyboardReady() const { return waylandSession && waylandConnected && virtualKeyboard && seat; }
+    bool fakeInputReady() const { return waylandSession && waylandConnected && fakeInput; }
 };
 
 struct RouteChoice {

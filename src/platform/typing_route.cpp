@@ -50,11 +50,9 @@ bool looksForWayland(SenderRequest request) {
 // where the compositor has no virtual keyboard, GNOME's own API when named.
 void probeSessionBus(SenderRequest request, SessionOffer& offer) {
     offer.desktop = desktopFromName(qgetenv("XDG_CURRENT_DESKTOP").toStdString());
-    const bool compositorKeyboard =
-        offer.waylandConnected && ((offer.virtualKeyboard && offer.seat) || offer.fakeInput);
     // A compositor we cannot reach leaves nothing to type into: no bus start-up of a portal for it.
-    if (request == SenderRequest::Portal ||
-        (request == SenderRequest::Automatic && offer.waylandConnected && !compositorKeyboard))
+    if (request == SenderRequest::Portal || (request == SenderRequest::Automatic && offer.waylandConnected &&
+                                             !offer.virtualKeyboardReady() && !offer.fakeInputReady()))
         remote_desktop::probePortal(offer);
     if (request == SenderRequest::Mutter) remote_desktop::probeMutter(offer);
 }
@@ -66,10 +64,12 @@ TypingRoute openTypingRoute(SenderRequest request, std::function<void(const std:
     if (looksForWayland(request)) connection = wayland::WaylandConnection::connect();
     const bool x11 = hasX11Display();
     SessionOffer offer;
-    if (connection) offer = SessionOffer::fromWaylandGlobals(connection->globals(), x11);
-    // Also with XTest asked for: the window must keep out of the focus there.
-    else
+    if (connection) {
+        offer = SessionOffer::fromWaylandGlobals(connection->globals(), x11);
+    } else {
+        // Also with XTest asked for: the window must keep out of the focus there.
         offer.waylandSession = namesWaylandDisplay() && !x11Desktop();
+    }
     offer.xtest = x11;
     probeSessionBus(request, offer);
 

@@ -7,22 +7,13 @@
 # in a password entry, with word suggestions on, the strip offers no words.
 # The bus going away leaves the keys typing; started again, it is joined
 # again and the keyboard shows for a field once more.
-if [[ -z "${QUORVANE_E2E_IN_DBUS:-}" ]]; then
-    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
-    QUORVANE_E2E_IN_DBUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+e2e_reexec_on_session_bus -- "$@"
 
 PYTHON=/usr/bin/python3
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-[[ -x "$LAUNCHER" ]] || e2e_fail "the accessibility bus launcher is not installed (at-spi2-core)"
-"$PYTHON" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null \
-    || e2e_fail "GTK 3 for Python is not installed (python3-gi, gir1.2-gtk-3.0)"
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
 e2e_with_suggestion_strip
-QUORVANE_KEY_INDEX[T]=19
-QUORVANE_KEY_INDEX[H]=7
 
 e2e_require_tool quorvane_xprobe
 # A failing step also shows what the keyboard and the GTK program said.
@@ -37,19 +28,8 @@ e2e_skip_startup_question
 printf '[quorvane/options]\nautoshow=1\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
 export XDG_DATA_HOME="$E2E_TMP/data"
 
-"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
-launcher_pid=$!
-e2e_track "$launcher_pid"
-# Asked before the launcher owns its name, D-Bus would start a second one,
-# and the two would race for the AT_SPI_BUS property applications read.
-a11y_bus_up() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come up"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
-    || e2e_fail "could not turn accessibility on"
+e2e_start_accessibility
+launcher_pid=$E2E_A11Y_PID
 
 # The keyboard needs the session bus to find the accessibility bus; with no
 # StatusNotifier host on it, Qt still uses trayer's XEmbed area.
@@ -156,7 +136,7 @@ sleep 2
 viewable || e2e_fail "the keyboard went away with the focus still in the entry"
 # The accessibility bus goes away: the keyboard stays, and keys still type.
 kill "$launcher_pid"
-e2e_wait_until "$E2E_TIMEOUT" eval '! a11y_bus_up' || e2e_fail "the accessibility bus did not go away"
+e2e_wait_until "$E2E_TIMEOUT" eval '! e2e_a11y_bus_up' || e2e_fail "the accessibility bus did not go away"
 sleep 3  # the keyboard notices within 2 s
 e2e_quorvane_alive || e2e_fail "the program died with the accessibility bus"
 e2e_click_key H
@@ -167,9 +147,9 @@ e2e_quorvane_alive || e2e_fail "the program died"
 # The accessibility bus comes back (its launcher started again): the keyboard
 # joins it within its back-off (1, 2, 4, ... s) and shows again for an entry
 # of a GTK program started on the new bus (the old one's link died with the bus).
-"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus-2.out" 2>&1 &
+"$E2E_A11Y_LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus-2.out" 2>&1 &
 e2e_track $!
-e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come back"
+e2e_wait_until "$E2E_TIMEOUT" e2e_a11y_bus_up || e2e_fail "the accessibility bus did not come back"
 kill "$fields_pid"
 wait "$fields_pid" 2>/dev/null
 e2e_click_control Minimize

@@ -26,8 +26,6 @@ before=$(sha256sum "$program_dir/quorvane_words_en.db")
 QUORVANE_PROGRAM="$program_dir/quorvane"
 
 e2e_with_suggestion_strip
-QUORVANE_KEY_INDEX[T]=19
-QUORVANE_KEY_INDEX[H]=7
 
 e2e_start_x
 e2e_skip_startup_question

@@ -4,38 +4,18 @@
 # they do in another window: "th" typed in one GTK entry, then the focus moved
 # to a second entry of the same window by a click, and "th" there offers
 # what a fresh "th" offers, not words for "thth".
-if [[ -z "${QUORVANE_E2E_IN_DBUS:-}" ]]; then
-    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is not installed (dbus)" >&2; exit 1; }
-    QUORVANE_E2E_IN_DBUS=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
+e2e_reexec_on_session_bus -- "$@"
 
 PYTHON=/usr/bin/python3
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-[[ -x "$LAUNCHER" ]] || e2e_fail "the accessibility bus launcher is not installed (at-spi2-core)"
-"$PYTHON" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null \
-    || e2e_fail "GTK 3 for Python is not installed (python3-gi, gir1.2-gtk-3.0)"
-
 e2e_with_suggestion_strip
-QUORVANE_KEY_INDEX[T]=19
-QUORVANE_KEY_INDEX[H]=7
 
 e2e_start_x
 e2e_skip_startup_question
 printf '[quorvane/options]\nwordsuggestions=1\n' >>"$(e2e_settings_file)"
 export XDG_DATA_HOME="$E2E_TMP/data"
 
-# The desktop's accessibility on, as a desktop with an on-screen keyboard has it.
-"$LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
-e2e_track $!
-a11y_bus_up() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-e2e_wait_until "$E2E_TIMEOUT" a11y_bus_up || e2e_fail "the accessibility bus did not come up"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
-    || e2e_fail "could not turn accessibility on"
+e2e_start_accessibility
 
 e2e_start_quorvane
 read -r kx ky _ kheight <<<"$(e2e_window_geometry "$QUORVANE_WINDOW")"

@@ -18,7 +18,7 @@ QUORVANE_KEY_INDEX+=([Q]=16 [UE]=81 [ALTGR]=49 [Z]=24)
 
 mutter_start de
 typed="$E2E_TMP/typed.bin"
-mutter_start_target "$typed"
+foot_logger_start "$typed"  # mutter focuses a new window
 
 # No portal: the keyboard says where keys cannot go, and does not crash.
 [[ "$("$QUORVANE_PROGRAM" --version | tail -n 1)" == "Keys go out through: X11 (XTest)" ]] \
@@ -133,4 +133,8 @@ grep -q 'lost: .* is not in the keyboard layout: the remote desktop types only w
     "$E2E_TMP/sendkeys.out" || e2e_fail "no word of the character outside the layout: $(cat "$E2E_TMP/sendkeys.out")"
 expected+=a
 sway_expect_bytes "$typed" "$expected" "a after a character outside the layout"
+
+# A typist killed mid-text through GNOME's remote desktop: nothing goes on arriving.
+typed_size() { stat -c %s "$typed"; }
+QUORVANE_SENDER=gnome typist_killed_leaves_nothing_held typed_size
 echo "PASS: foot got exactly what the clicks typed through GNOME's remote desktop; refusals and a closed session said so"

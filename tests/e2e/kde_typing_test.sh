@@ -50,4 +50,8 @@ while IFS='|' read -r clicks text; do
 done <<<"$cases"
 grep -q 'quorvane:' "$E2E_TMP/quorvane.out" && e2e_fail "the program complained: $(cat "$E2E_TMP/quorvane.out")"
 e2e_stop_quorvane
+
+# A typist killed mid-text through KWin's fake input: nothing goes on arriving.
+entry_length() { tail -n 1 "$typed" | wc -c; }
+QUORVANE_SENDER=kde typist_killed_leaves_nothing_held entry_length
 echo "PASS: a GTK entry got exactly what the clicks typed through KWin's fake input"

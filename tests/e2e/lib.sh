@@ -91,6 +91,50 @@ e2e_write_openbox_config() {
 XML
 }
 
+# e2e_reexec_on_session_bus [BUS_CONFIG] -- ARGS...: run first in a test
+# that needs a session bus: the test again on a bus of its own (dbus-daemon
+# configured by BUS_CONFIG where given), which ends with it.
+e2e_reexec_on_session_bus() {
+    [[ -n "${QUORVANE_E2E_IN_DBUS:-}" ]] && return 0
+    command -v dbus-run-session >/dev/null || e2e_fail "dbus-run-session is not installed (dbus)"
+    local config=()
+    if [[ "${1:-}" != -- ]]; then
+        config=(--config-file="$1")
+        shift
+    fi
+    shift
+    # Nothing was started yet; the test run again makes a folder of its own.
+    trap - EXIT
+    rm -rf "$E2E_TMP"
+    QUORVANE_E2E_IN_DBUS=1 exec dbus-run-session "${config[@]}" -- bash "$0" "$@"
+}
+
+E2E_A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+# The accessibility bus has its name on the session bus. Asked before the
+# launcher owns it, D-Bus would start a second one, and the two would race for
+# the AT_SPI_BUS property applications read.
+e2e_a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+
+# e2e_start_accessibility: the accessibility bus with accessibility on, as a
+# desktop with an on-screen keyboard has it (its launcher's pid in
+# E2E_A11Y_PID), and GTK for Python, which the tests' text fields need.
+e2e_start_accessibility() {
+    [[ -x "$E2E_A11Y_LAUNCHER" ]] || e2e_fail "the accessibility bus launcher is not installed (at-spi2-core)"
+    /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null \
+        || e2e_fail "GTK 3 for Python is not installed (python3-gi, gir1.2-gtk-3.0)"
+    "$E2E_A11Y_LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus.out" 2>&1 &
+    E2E_A11Y_PID=$!
+    e2e_track "$E2E_A11Y_PID"
+    e2e_wait_until "$E2E_TIMEOUT" e2e_a11y_bus_up || e2e_fail "the accessibility bus did not come up"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
+        || e2e_fail "could not turn accessibility on"
+}
+
 # A HOME and XDG folders of the test's own, so nothing touches the real user's.
 e2e_private_home() {
     export HOME="$E2E_TMP/home"

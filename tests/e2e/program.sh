@@ -115,7 +115,7 @@ KEYS
 
 # Named keys, for tests that read better with names than indexes.
 declare -A QUORVANE_KEY_INDEX=(
-    [A]=0 [C]=2 [F]=5 [S]=18 [7]=33 [BS]=40 [Tab]=42 [CL]=43 [SHT]=44 [ALT]=47 [CTR]=50
+    [A]=0 [C]=2 [F]=5 [H]=7 [S]=18 [T]=19 [7]=33 [BS]=40 [Tab]=42 [CL]=43 [SHT]=44 [ALT]=47 [CTR]=50
     [Enter]=57 [Down]=70 [Left]=71 [Right]=72 [Up]=73 [Esc]=87 [F5]=95
 )
 

@@ -12,7 +12,7 @@ sway_reexec_unprivileged "$@"
 
 e2e_with_suggestion_strip
 # On the German layout the keys' legends follow: the key right of P is Ü, Y and Z swap.
-QUORVANE_KEY_INDEX+=([Q]=16 [UE]=81 [ALTGR]=49 [T]=19 [H]=7 [Z]=24)
+QUORVANE_KEY_INDEX+=([Q]=16 [UE]=81 [ALTGR]=49 [Z]=24)
 
 sway_start de
 [[ "$("$QUORVANE_PROGRAM" --version | tail -n 1)" == "Keys go out through: Wayland (virtual keyboard)" ]] \
@@ -104,19 +104,8 @@ e2e_stop_quorvane
 sleep 1
 [[ "$(typed_size)" == $((size + 1)) ]] \
     || e2e_fail "more than the one key arrived around the program's end: $(od -c "$typed" | tail -n 3)"
-# Killed in the middle of typing: whatever arrived, nothing goes on arriving
-# (a key left down would repeat after 600 ms).
-letters=()
-for _ in $(seq 400); do letters+=("{a}"); done
-QUORVANE_SEND_GAP_MS=5 "$E2E_TOOLS_DIR/quorvane_wayland_sendkeys" "${letters[@]}" >"$E2E_TMP/typist.out" 2>&1 &
-typist=$!
-e2e_wait_until "$E2E_TIMEOUT" grown_by 20 || e2e_fail "the typist typed nothing: $(tail -n 3 "$E2E_TMP/typist.out")"
-kill -KILL "$typist"
-wait "$typist" 2>/dev/null
-sleep 0.2
-size=$(typed_size)
-sleep 1.5
-[[ "$(typed_size)" == "$size" ]] || e2e_fail "keys kept arriving after a typist was killed mid-text"
+# Killed in the middle of typing: whatever arrived, nothing goes on arriving.
+typist_killed_leaves_nothing_held typed_size
 
 # Hover to type: resting the pointer on a key types it, no click.
 e2e_skip_startup_question

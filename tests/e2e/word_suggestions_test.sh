@@ -8,8 +8,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 [[ -r /usr/share/presage/database_en.db ]] || e2e_fail "presage's English data is not installed (libpresage-data)"
 
 e2e_with_suggestion_strip
-QUORVANE_KEY_INDEX[T]=19
-QUORVANE_KEY_INDEX[H]=7
 
 e2e_start_x
 e2e_skip_startup_question

@@ -72,8 +72,6 @@ module=$(dpkg -L quorvane | grep '/quorvane/libquorvane_presage\.so$') || e2e_fa
 STRIP_TWIPS=420
 SLOT_TWIPS=1752
 QUORVANE_ABOVE_KEYS=$(e2e_px "$STRIP_TWIPS")
-QUORVANE_KEY_INDEX[T]=19
-QUORVANE_KEY_INDEX[H]=7
 QUORVANE_PROGRAM=$program
 
 e2e_start_x

@@ -37,8 +37,8 @@ public:
     void notifyKeycode(std::uint32_t keycode, bool pressed) override {
         if (fakeInput_ == nullptr || ended_) return;
         wayland::sendFakeKey(fakeInput_, keycode, pressed ? 1 : 0);
-        connection_->flush();
     }
+    void flush() override { connection_->flush(); }
     // Version 4 types keycodes only; a symbol the layout lacks cannot go out.
     void notifyKeysym(std::uint32_t, bool) override {}
 

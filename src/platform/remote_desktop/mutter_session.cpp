@@ -28,8 +28,9 @@ public:
 
     void open() override {
         if (!bus_.isConnected()) return end(QStringLiteral("there is no session bus for GNOME's remote desktop"));
-        watcher_ = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+        // Owned by the session, as long as it lasts.
+        auto* watcher = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this] { end(QStringLiteral("GNOME's remote desktop went away")); });
         const QDBusMessage create = QDBusMessage::createMethodCall(
             kService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), kService, QStringLiteral("CreateSession"));
@@ -81,7 +82,6 @@ private:
     }
 
     QDBusConnection bus_;
-    QDBusServiceWatcher* watcher_ = nullptr;
     QString sessionPath_;
     bool ended_ = false;
 };

@@ -7,7 +7,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
-#include <QDBusVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -41,8 +40,9 @@ public:
         if (!bus_.isConnected()) return end(QStringLiteral("there is no session bus for the remote desktop portal"));
         // Request paths carry our unique name, without its colon and with dots as underscores.
         sender_ = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        watcher_ = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+        // Owned by the session, as long as it lasts.
+        auto* watcher = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this] { end(QString::fromStdString(problemOfClosing(started_))); });
         QVariantMap options{{QStringLiteral("session_handle_token"), QStringLiteral("quorvane")}};
         request(PortalStep::CreateSession, QStringLiteral("CreateSession"), {}, options,
@@ -148,7 +148,6 @@ private:
 
     QDBusConnection bus_;
     unsigned version_;
-    QDBusServiceWatcher* watcher_ = nullptr;
     QString sender_;
     QString sessionHandle_;
     std::optional<Awaited> awaited_;

@@ -87,6 +87,7 @@ private:
         if (const auto silent = typing_.silentKey()) {
             session_->notifyKeycode(*silent - kEvdevOffset, true);
             session_->notifyKeycode(*silent - kEvdevOffset, false);
+            session_->flush();
         }
         if (waitingShown_) {
             waitingShown_ = false;
@@ -125,6 +126,7 @@ private:
             outsideLayoutShown_ = true;
             tell(outsideLayoutNote(stroke));
         }
+        session_->flush();
     }
 
     static std::string outsideLayoutNote(const KeyStroke& stroke) {

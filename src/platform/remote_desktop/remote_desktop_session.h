@@ -25,6 +25,9 @@ public:
     virtual void notifyKeycode(std::uint32_t evdevKeycode, bool pressed) = 0;
     // A key by its symbol, which the compositor looks up in its keymap.
     virtual void notifyKeysym(std::uint32_t keysym, bool pressed) = 0;
+    // Sends what the notify calls queued, once per text: a session on a
+    // socket of our own writes them then; D-Bus messages leave by themselves.
+    virtual void flush() {}
     // Whether open() asks the user, so the window may say it waits.
     virtual bool asksPermission() const = 0;
 

@@ -26,7 +26,7 @@ void KeycodeTyping::findModifierKeys() {
     const xkb_keycode_t last = xkb_keymap_max_keycode(keymap_);
     for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap_); keycode <= last; ++keycode) {
         if (xkb_keymap_num_layouts_for_key(keymap_, keycode) == 0) continue;
-        const std::unique_ptr<xkb_state, StateDeleter> probe(xkb_state_new(keymap_));
+        const XkbStatePtr probe(xkb_state_new(keymap_));
         xkb_state_update_mask(probe.get(), 0, 0, 0, 0, 0, group_);
         xkb_state_update_key(probe.get(), keycode, XKB_KEY_DOWN);
         const xkb_mod_mask_t held = xkb_state_serialize_mods(probe.get(), XKB_STATE_MODS_DEPRESSED);

@@ -11,6 +11,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "common/key_sequence.h"
+#include "platform/wayland/keymap_text.h"
 #include "platform/wayland/xkb_key_finder.h"
 
 namespace quorvane::wayland {
@@ -37,9 +38,6 @@ public:
     std::optional<xkb_keycode_t> silentKey() const;
 
 private:
-    struct StateDeleter {
-        void operator()(xkb_state* state) const { xkb_state_unref(state); }
-    };
     void findModifierKeys();
     void add(std::vector<KeyEvent>& events, xkb_keycode_t keycode, bool pressed);
     void tap(std::vector<KeyEvent>& events, xkb_keycode_t keycode);
@@ -50,7 +48,7 @@ private:
     // The key whose press alone holds each real modifier; 0 where none does.
     std::array<xkb_keycode_t, 32> modifierKeys_{};
     // Our record of what the events did to the keyboard: the locks.
-    std::unique_ptr<xkb_state, StateDeleter> state_;
+    XkbStatePtr state_;
 };
 
 }  // namespace quorvane::wayland

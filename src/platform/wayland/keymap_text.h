@@ -19,8 +19,12 @@ struct XkbContextDeleter {
 struct XkbKeymapDeleter {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 };
+struct XkbStateDeleter {
+    void operator()(xkb_state* state) const { xkb_state_unref(state); }
+};
 using XkbContextPtr = std::unique_ptr<xkb_context, XkbContextDeleter>;
 using XkbKeymapPtr = std::unique_ptr<xkb_keymap, XkbKeymapDeleter>;
+using XkbStatePtr = std::unique_ptr<xkb_state, XkbStateDeleter>;
 
 XkbContextPtr makeXkbContext();
 XkbKeymapPtr keymapFromText(xkb_context* context, const std::string& text);

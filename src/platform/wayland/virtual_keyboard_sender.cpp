@@ -31,10 +31,6 @@ constexpr std::chrono::milliseconds kExtensionLifetime{1000};
 // evdev numbers keys 8 below XKB.
 constexpr xkb_keycode_t kEvdevOffset = 8;
 
-struct XkbStateDeleter {
-    void operator()(xkb_state* state) const { xkb_state_unref(state); }
-};
-
 class VirtualKeyboardSender final : public KeySender {
 public:
     VirtualKeyboardSender(std::shared_ptr<WaylandConnection> connection, std::shared_ptr<XkbLayout> layout,
@@ -216,7 +212,7 @@ private:
     std::unique_ptr<KeySender> fallback_;
     std::function<void(const std::string&)> onLost_;
     ModifierMasks masks_;
-    std::unique_ptr<xkb_state, XkbStateDeleter> state_;
+    XkbStatePtr state_;
     wl_proxy* keyboard_ = nullptr;
     // Kept between sends: a click allocates nothing for its strokes.
     std::vector<KeyStroke> strokes_;

@@ -2,6 +2,7 @@
 #include "platform/wayland/xkb_key_finder.h"
 
 #include "common/named_keysyms.h"
+#include "platform/wayland/keymap_text.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -75,7 +76,7 @@ KeySymbols symbolsOfKey(xkb_keymap* keymap, const PhysicalKeyName& name, xkb_lay
     const xkb_keycode_t keycode = xkb_keymap_key_by_name(keymap, std::string(textOf(name)).c_str());
     if (keycode == XKB_KEYCODE_INVALID || xkb_keymap_num_layouts_for_key(keymap, keycode) == 0) return {};
     const ModifierMasks masks = ModifierMasks::of(keymap);
-    std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap), &xkb_state_unref);
+    const XkbStatePtr state(xkb_state_new(keymap));
     if (!state) return {};
     const auto symbolWith = [&](xkb_mod_mask_t modifiers) -> std::uint32_t {
         xkb_state_update_mask(state.get(), modifiers, 0, 0, 0, 0, layout);

@@ -19,10 +19,8 @@ std::optional<ServerKeymap> readServerKeymap(xkb_context* context) {
     ServerKeymap read;
     read.keymap.reset(xkb_x11_keymap_new_from_device(context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!read.keymap) return std::nullopt;
-    if (xkb_state* state = xkb_x11_state_new_from_device(read.keymap.get(), connection, device)) {
-        read.group = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
-        xkb_state_unref(state);
-    }
+    if (const wayland::XkbStatePtr state{xkb_x11_state_new_from_device(read.keymap.get(), connection, device)})
+        read.group = xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE);
     return read;
 }
 

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests in a headless KDE Plasma (KWin) session;
 # source it after program.sh, sway_lib.sh and mutter_lib.sh (whose
-# re-execution as an unprivileged user on a private bus, target and XTest
-# clicks serve here as well).
+# re-execution as an unprivileged user on a private bus, session set-up and
+# XTest clicks serve here as well).
 
 KWIN_SCREEN_WIDTH=1024
 KWIN_SCREEN_HEIGHT=768
@@ -24,22 +24,18 @@ kwin_start() {
     [[ -f "$entry" ]] || e2e_fail "no desktop entry beside the program ($entry)"
     mkdir -p "$XDG_DATA_HOME/applications"
     sed "s|^Exec=.*|Exec=$QUORVANE_PROGRAM|" "$entry" >"$XDG_DATA_HOME/applications/quorvane.desktop"
+    # The tests' typist, a program of its own, is let in the same way.
+    sed "s|^Exec=.*|Exec=$E2E_TOOLS_DIR/quorvane_wayland_sendkeys|; s|^Name=.*|Name=Quorvane typist|" "$entry" \
+        >"$XDG_DATA_HOME/applications/quorvane-typist.desktop"
     kbuildsycoca5 >"$E2E_TMP/kbuildsycoca.log" 2>&1 || e2e_fail "kbuildsycoca5 failed: $(tail -n 3 "$E2E_TMP/kbuildsycoca.log")"
     # A copy drops the file capability (cap_sys_resource) that an unprivileged
     # user may not take on in a container; KWin runs without it.
     cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
-    # KWin's own Qt draws nowhere; it lives as long as the command it starts.
+    # KWin's own Qt draws nowhere; KWin takes the session's command as one argument.
     QT_QPA_PLATFORM=offscreen "$E2E_TMP/kwin_wayland" --virtual --xwayland --socket quorvane-kde \
-        --width "$KWIN_SCREEN_WIDTH" --height "$KWIN_SCREEN_HEIGHT" \
-        "sh -c 'echo \"\$XAUTHORITY\" >$E2E_TMP/xwayland-auth; echo \"\$DISPLAY\" >$E2E_TMP/xwayland-display; exec sleep 100000'" \
+        --width "$KWIN_SCREEN_WIDTH" --height "$KWIN_SCREEN_HEIGHT" "sh $(wayland_session_script)" \
         >"$E2E_TMP/kwin.log" 2>&1 &
     KWIN_PID=$!
     e2e_track "$KWIN_PID"
-    e2e_wait_until "$E2E_TIMEOUT" grep -qs ':' "$E2E_TMP/xwayland-display" \
-        || e2e_fail "KWin did not start: $(tail -n 5 "$E2E_TMP/kwin.log")"
-    export WAYLAND_DISPLAY=quorvane-kde DISPLAY XAUTHORITY
-    DISPLAY=$(cat "$E2E_TMP/xwayland-display")
-    XAUTHORITY=$(cat "$E2E_TMP/xwayland-auth")
-    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
-    e2e_wait_until "$E2E_TIMEOUT" xdpyinfo >/dev/null 2>&1 || e2e_fail "XWayland on $DISPLAY does not answer"
+    wayland_session_join KWin quorvane-kde KDE "$E2E_TMP/kwin.log"
 }

@@ -4,17 +4,41 @@
 # too runs as an unprivileged user here). The test runs on a session bus of
 # its own, which mutter's remote desktop and the stand-in portal are on.
 #
-# The native target is foot running raw_logger.py; clicks go to the
-# keyboard's window by XTest on mutter's XWayland, as its window is an X11 one.
+# The native target is foot running raw_logger.py (sway_lib's
+# foot_logger_start); clicks go to the keyboard's window by XTest on mutter's
+# XWayland, as its window is an X11 one.
 
 MUTTER_SCREEN_WIDTH=1024
 MUTTER_SCREEN_HEIGHT=768
 
 # Run after sway_reexec_unprivileged: starts the test again on a private session bus.
-mutter_reexec_on_session_bus() {
-    [[ -n "${QUORVANE_TEST_BUS:-}" ]] && return 0
-    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session (dbus) is not installed" >&2; exit 1; }
-    QUORVANE_TEST_BUS=1 exec dbus-run-session --config-file="$SWAY_DIR/private_session_bus.conf" -- bash "$0" "$@"
+mutter_reexec_on_session_bus() { e2e_reexec_on_session_bus "$SWAY_DIR/private_session_bus.conf" -- "$@"; }
+
+# wayland_session_script: prints the path of the script a compositor runs
+# with its session: it writes XWayland's display and cookie where
+# wayland_session_join reads them, and keeps the compositor alive (mutter and
+# KWin end with the command they were given).
+wayland_session_script() {
+    cat >"$E2E_TMP/session.sh" <<SCRIPT
+echo "\$XAUTHORITY" >'$E2E_TMP/xwayland-auth'
+echo "\$DISPLAY" >'$E2E_TMP/xwayland-display'
+exec sleep 100000
+SCRIPT
+    echo "$E2E_TMP/session.sh"
+}
+
+# wayland_session_join NAME WAYLAND_DISPLAY DESKTOP LOG: once the compositor
+# NAME (logging to LOG) has run wayland_session_script, the environment of a
+# program of its session: its Wayland display, XWayland's display and cookie,
+# and what such a session tells its programs.
+wayland_session_join() {
+    e2e_wait_until "$E2E_TIMEOUT" grep -qs ':' "$E2E_TMP/xwayland-display" \
+        || e2e_fail "$1 did not start: $(tail -n 5 "$4")"
+    export WAYLAND_DISPLAY=$2 DISPLAY XAUTHORITY
+    DISPLAY=$(cat "$E2E_TMP/xwayland-display")
+    XAUTHORITY=$(cat "$E2E_TMP/xwayland-auth")
+    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=$3
+    e2e_wait_until "$E2E_TIMEOUT" xdpyinfo >/dev/null 2>&1 || e2e_fail "XWayland on $DISPLAY does not answer"
 }
 
 # mutter_start [LAYOUT]: headless mutter with XWayland, typing in LAYOUT
@@ -32,36 +56,13 @@ mutter_start() {
         printf 'default xkb_symbols "basic" {\n    include "%s(basic)"\n};\n' "$layout" \
             >"$XDG_CONFIG_HOME/xkb/symbols/us"
     fi
-    # mutter lives as long as the command it was given.
     mutter --headless --wayland --virtual-monitor "${MUTTER_SCREEN_WIDTH}x${MUTTER_SCREEN_HEIGHT}" \
-        --wayland-display=quorvane-gnome \
-        -- sh -c "echo \"\$XAUTHORITY\" >'$E2E_TMP/xwayland-auth'; echo \"\$DISPLAY\" >'$E2E_TMP/xwayland-display'
-                  exec sleep 100000" \
-        >"$E2E_TMP/mutter.log" 2>&1 &
+        --wayland-display=quorvane-gnome -- sh "$(wayland_session_script)" >"$E2E_TMP/mutter.log" 2>&1 &
     MUTTER_PID=$!
     e2e_track "$MUTTER_PID"
-    e2e_wait_until "$E2E_TIMEOUT" grep -qs ':' "$E2E_TMP/xwayland-display" \
-        || e2e_fail "mutter did not start: $(tail -n 5 "$E2E_TMP/mutter.log")"
-    # mutter's XWayland admits clients with its cookie.
-    export WAYLAND_DISPLAY=quorvane-gnome DISPLAY XAUTHORITY
-    DISPLAY=$(cat "$E2E_TMP/xwayland-display")
-    XAUTHORITY=$(cat "$E2E_TMP/xwayland-auth")
-    # What a GNOME Wayland session tells its programs.
-    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
-    e2e_wait_until "$E2E_TIMEOUT" xdpyinfo >/dev/null 2>&1 || e2e_fail "XWayland on $DISPLAY does not answer"
+    wayland_session_join mutter quorvane-gnome GNOME "$E2E_TMP/mutter.log"
 }
 
-# mutter_start_target FILE: foot running the raw logger into FILE (emptied);
-# mutter focuses a new window.
-mutter_start_target() {
-    command -v foot >/dev/null || e2e_fail "foot is not installed"
-    : >"$1"
-    foot -a quorvane-target -T quorvane-target /usr/bin/python3 "$SWAY_DIR/raw_logger.py" "$1" \
-        >"$E2E_TMP/foot.log" 2>&1 &
-    e2e_track $!
-    e2e_wait_until "$E2E_TIMEOUT" test -e "$1.ready" \
-        || e2e_fail "foot did not start the logger: $(tail -n 5 "$E2E_TMP/foot.log")"
-}
 
 # mutter_start_portal MODE: the stand-in portal (grant, refuse, close-after=N),
 # logging what it was asked into $E2E_TMP/portal.log.

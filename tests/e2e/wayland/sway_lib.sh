@@ -105,17 +105,22 @@ e2e_click_client() {
     sway_click_at $((ox + $1)) $((oy + $2))
 }
 
-# sway_start_target FILE: foot running the raw logger into FILE (emptied),
-# the focused window once it is ready.
-sway_start_target() {
+# foot_logger_start FILE: foot running the raw logger into FILE (emptied),
+# on any compositor, once the logger is ready.
+foot_logger_start() {
     command -v foot >/dev/null || e2e_fail "foot is not installed"
-    SWAY_TARGET_FILE=$1
-    : >"$SWAY_TARGET_FILE"
-    foot -a quorvane-target -T quorvane-target /usr/bin/python3 "$SWAY_DIR/raw_logger.py" "$SWAY_TARGET_FILE" \
+    : >"$1"
+    foot -a quorvane-target -T quorvane-target /usr/bin/python3 "$SWAY_DIR/raw_logger.py" "$1" \
         >"$E2E_TMP/foot.log" 2>&1 &
     e2e_track $!
-    e2e_wait_until "$E2E_TIMEOUT" test -e "$SWAY_TARGET_FILE.ready" \
+    e2e_wait_until "$E2E_TIMEOUT" test -e "$1.ready" \
         || e2e_fail "foot did not start the logger: $(tail -n 5 "$E2E_TMP/foot.log")"
+}
+
+# sway_start_target FILE: the foot logger, the focused window once it is ready.
+sway_start_target() {
+    SWAY_TARGET_FILE=$1
+    foot_logger_start "$SWAY_TARGET_FILE"
     e2e_wait_until "$E2E_TIMEOUT" sway_target_focused || e2e_fail "foot did not get the focus"
 }
 
@@ -145,6 +150,27 @@ sway_target_focused() { [[ "$(sway_focused_name)" == quorvane-target ]]; }
 
 # sway_focus CRITERIA: focuses the window sway's criteria match ([app_id=...]).
 sway_focus() { swaymsg -q "$1 focus" || e2e_fail "sway could not focus $1"; }
+
+# typist_killed_leaves_nothing_held SIZE_COMMAND: a typist sending 400 "a"
+# through the route QUORVANE_SENDER names is killed mid-text, once the target
+# grew by 20 (SIZE_COMMAND prints its size); nothing may arrive afterwards:
+# a key left down would repeat after 600 ms.
+typist_killed_leaves_nothing_held() {
+    local size_of=$1 before letters=()
+    before=$("$size_of")
+    for _ in $(seq 400); do letters+=("{a}"); done
+    QUORVANE_SEND_GAP_MS=5 "$E2E_TOOLS_DIR/quorvane_wayland_sendkeys" "${letters[@]}" >"$E2E_TMP/typist.out" 2>&1 &
+    local typist=$!
+    typist_grew() { (($("$size_of") >= before + 20)); }
+    e2e_wait_until "$E2E_TIMEOUT" typist_grew || e2e_fail "the typist typed nothing: $(tail -n 3 "$E2E_TMP/typist.out")"
+    kill -KILL "$typist"
+    wait "$typist" 2>/dev/null
+    sleep 0.2
+    local after
+    after=$("$size_of")
+    sleep 1.5
+    [[ "$("$size_of")" == "$after" ]] || e2e_fail "keys kept arriving after a typist was killed mid-text"
+}
 
 # sway_expect_bytes FILE EXPECTED WHAT: FILE holds exactly EXPECTED (printf
 # escapes allowed) after the bytes settled.
