@@ -23,6 +23,7 @@
 #include "common/product_info.h"
 #include "keyboard/key_pad.h"
 #include "language/layout_follower.h"
+#include "layout/arrangement_option.h"
 #include "look/look_options.h"
 #include "layout/default_layout.h"
 #include "layout/drag_controller.h"
@@ -206,6 +207,7 @@ void KeyboardWindow::buildParts() {
                  &commandsPanel_->frame()};
     for (int index = 0; index <= kHighestKeyIndex; ++index)
         if (PlacedWidget* key = keyPad_->control(index)) drags_->addMovable(key);
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) drags_->addMovable(&keyPad_->extraControl(i));
     for (PlacedWidget* movable :
          {elements_.alwaysOnTopBox, elements_.commandsPanel, elements_.sizingPanel, elements_.layoutPanel})
         drags_->addMovable(movable);
@@ -235,11 +237,15 @@ void KeyboardWindow::buildParts() {
     layoutFollower_->makeMenuItem(optionsMenu_);
     senderChoice_ = new SenderChoice(services_.settings, this);
     senderChoice_->makeMenu(optionsMenu_);
-    // A layout's extra key appearing or going changes the keys-only outline.
+    // A layout's extra key appearing or going changes the arrangement and the keys-only outline.
     connect(keyPad_, &KeyPad::extraKeysChanged, this, [this] {
+        layoutStore_->onKeysChanged();
         if (keysOnlyMode_->isActive()) keysOnlyMode_->cutToKeys();
     });
     layoutFollower_->load();
+    arrangementOption_ = new ArrangementOption(*layoutStore_, services_.settings, this);
+    arrangementOption_->makeMenu(optionsMenu_);
+    arrangementOption_->load();
     // Colours and legend size, for people who need more contrast or larger type.
     look_ = new LookOptions(*keyPad_, services_.settings, this);
     look_->makeMenuItems(optionsMenu_);

@@ -38,6 +38,7 @@ class MessageBoxes;
 class NotificationIcon;
 class ScanController;
 class SenderChoice;
+class ArrangementOption;
 class SettingsStore;
 class SizingPanel;
 class StartupQuestion;
@@ -91,6 +92,8 @@ public:
     AccessController& access() { return *access_; }
     LayoutFollower& layoutFollower() { return *layoutFollower_; }
     SenderChoice& senderChoice() { return *senderChoice_; }
+    ArrangementOption& arrangementOption() { return *arrangementOption_; }
+    LayoutStore& layoutStore() { return *layoutStore_; }
     LookOptions& look() { return *look_; }
     ScanController& scanController() { return *scanController_; }
     DockController& dock() { return *dock_; }
@@ -166,6 +169,7 @@ private:
     AccessController* access_ = nullptr;
     LayoutFollower* layoutFollower_ = nullptr;
     SenderChoice* senderChoice_ = nullptr;
+    ArrangementOption* arrangementOption_ = nullptr;
     LookOptions* look_ = nullptr;
     ScanController* scanController_ = nullptr;
     DockController* dock_ = nullptr;

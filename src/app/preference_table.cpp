@@ -4,6 +4,7 @@
 #include "access/access_controller.h"
 #include "app/keyboard_window.h"
 #include "language/layout_follower.h"
+#include "layout/arrangement_option.h"
 #include "look/look_options.h"
 #include "placement/dock_controller.h"
 #include "placement/text_field_follower.h"
@@ -35,6 +36,9 @@ PreferenceRows preferenceRows(KeyboardWindow& window) {
         toggleRow(Page::Typing, window.layoutFollower().menuItem(),
                   "The keys show and type what the desktop's keyboard layout gives them; off, they are the US "
                   "keys."),
+        choiceRow(Page::Typing, window.arrangementOption().menu(),
+                  "Like a PC Keyboard puts the keys the US table lacks where a PC keyboard has them (right of L, "
+                  "left of Z), with Super and Menu in the bottom row; it needs Follow Keyboard Layout."),
         choiceRow(Page::Typing, window.senderChoice().menu(),
                   "How keys reach programs, from the next start. Automatic uses the Wayland compositor's virtual "
                   "keyboard where it has one (sway and other wlroots desktops), KDE's fake input or the remote "

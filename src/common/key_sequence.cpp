@@ -46,8 +46,10 @@ constexpr std::array kNamedKeys{
     NamedKeyEntry{"BREAK", NamedKey::Break},
     NamedKeyEntry{"NUMLOCK", NamedKey::NumLock},
     NamedKeyEntry{"PRTSC", NamedKey::PrintScreen},
+    NamedKeyEntry{"SUPER", NamedKey::Super},
+    NamedKeyEntry{"MENU", NamedKey::Menu},
 };
-static_assert(kNamedKeys.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
+static_assert(kNamedKeys.size() == static_cast<std::size_t>(kLastNamedKey) + 1,
               "every named key needs exactly one name");
 
 constexpr char kOpen = '{';
@@ -57,10 +59,9 @@ struct PrefixModifier {
     bool KeyStroke::*flag;
 };
 constexpr std::array kPrefixes{
-    PrefixModifier{'+', &KeyStroke::shift},
-    PrefixModifier{'^', &KeyStroke::ctrl},
-    PrefixModifier{'%', &KeyStroke::alt},
-    PrefixModifier{'&', &KeyStroke::altGr},
+    PrefixModifier{'+', &KeyStroke::shift}, PrefixModifier{'^', &KeyStroke::ctrl},
+    PrefixModifier{'%', &KeyStroke::alt},   PrefixModifier{'&', &KeyStroke::altGr},
+    PrefixModifier{'#', &KeyStroke::super},
 };
 
 // The one code point `text` consists of; nothing when it holds more, less,
@@ -194,6 +195,7 @@ void parseKeySequence(std::string_view text, std::vector<KeyStroke>& strokes) {
             stroke->ctrl = modifiers.ctrl;
             stroke->alt = modifiers.alt;
             stroke->altGr = modifiers.altGr;
+            stroke->super = modifiers.super;
             strokes.push_back(*stroke);
         }
         modifiers = {};

@@ -3,8 +3,8 @@
 // Reads the key-sequence notation the keyboard hands to the key sender:
 // "{a}" types a character, "{ENTER}" presses a named key, "{<AD01>}" presses
 // the physical key of that XKB name (whatever the layout puts on it), and
-// "+", "^", "%", "&" in front of a braced item hold Shift, Ctrl, Alt, AltGr
-// for that one item.
+// "+", "^", "%", "&", "#" in front of a braced item hold Shift, Ctrl, Alt,
+// AltGr, Super for that one item.
 // Pure text handling, so the X11 back end only has to deal with strokes.
 #include <array>
 #include <optional>
@@ -45,7 +45,10 @@ enum class NamedKey {
     Break,
     NumLock,
     PrintScreen,
+    Super,  // the left Super (Windows, logo) key, alone
+    Menu,   // the context menu key
 };
+inline constexpr NamedKey kLastNamedKey = NamedKey::Menu;
 
 // An XKB key name ("AD01", "TLDE"): up to four characters, NUL-padded.
 using PhysicalKeyName = std::array<char, 4>;
@@ -62,6 +65,7 @@ struct KeyStroke {
     bool ctrl = false;
     bool alt = false;
     bool altGr = false;  // the third level's shift (ISO_Level3_Shift)
+    bool super = false;  // the logo key's modifier (Mod4)
     Kind kind = Kind::Character;
     char32_t character = 0;              // meaningful for Kind::Character
     NamedKey key = NamedKey::Backspace;  // meaningful for Kind::Named

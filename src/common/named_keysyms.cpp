@@ -44,9 +44,10 @@ constexpr std::array kNamedKeysyms{
     NamedKeysym{NamedKey::Break, XKB_KEY_Pause},
     NamedKeysym{NamedKey::NumLock, XKB_KEY_Num_Lock},
     NamedKeysym{NamedKey::PrintScreen, XKB_KEY_Print},
+    NamedKeysym{NamedKey::Super, XKB_KEY_Super_L},
+    NamedKeysym{NamedKey::Menu, XKB_KEY_Menu},
 };
-static_assert(kNamedKeysyms.size() == static_cast<std::size_t>(NamedKey::PrintScreen) + 1,
-              "every named key needs a keysym");
+static_assert(kNamedKeysyms.size() == static_cast<std::size_t>(kLastNamedKey) + 1, "every named key needs a keysym");
 
 }  // namespace
 

@@ -13,8 +13,9 @@ struct Prefix {
 };
 
 // Applied in this order, each in front of the last: Ctrl ends up outermost.
-constexpr std::array<Prefix, 4> kPrefixes{{
+constexpr std::array<Prefix, 5> kPrefixes{{
     {&ModifierState::shiftArmed, '+'},
+    {&ModifierState::superArmed, '#'},
     {&ModifierState::altGrArmed, '&'},
     {&ModifierState::altArmed, '%'},
     {&ModifierState::ctrlArmed, '^'},

@@ -2,6 +2,7 @@
 #include "keyboard/key_pad.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "keyboard/key_button.h"
 #include "keyboard/key_output.h"
@@ -27,10 +28,14 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
     }
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
         const ExtraLayoutKey& extra = extraLayoutKeys()[i];
-        auto* button = new KeyButton(KeyInfo{extra.key.index, {}, KeyFont::Default, {}}, area);
+        // Super and Menu show their names; the others what the layout puts on them.
+        const std::string_view caption =
+            extra.role == ExtraKeyRole::FollowsLayout ? std::string_view{} : extra.selectorName;
+        auto* button = new KeyButton(KeyInfo{extra.key.index, caption, KeyFont::Default, {}}, area);
         extraButtons_[i] = button;
         extraControls_[i] = PlacedWidget(button, tpp, extra.left, extra.top, extra.width, extra.height);
         extraControls_[i].setVisible(false);
+        extraControls_[i].setDragMode(DragMode::Automatic);
         connectKey(button);
     }
 }
@@ -69,6 +74,7 @@ void KeyPad::setLook(const KeyColours& colours, int legendPercent) {
 void KeyPad::showModifierMarks() {
     for (const KeyIndex index : kModifierKeys) buttons_[index]->setBold(modifiers_.isBold(index));
     buttons_[kCapsLockKey]->setBold(modifiers_.isBold(kCapsLockKey));
+    button(kSuperKey)->setBold(modifiers_.isBold(kSuperKey));
 }
 
 void KeyPad::onKeyClicked(KeyIndex index) {
@@ -96,6 +102,8 @@ void KeyPad::click(KeyIndex index, bool completesPress) {
 }
 
 std::string KeyPad::sequenceOf(KeyIndex index, const ModifierState& state) const {
+    if (index == kSuperKey) return state.superGoesOutAlone(index) ? "{SUPER}" : "";
+    if (index == kMenuKey) return "{MENU}";
     const LayoutKey* key = following_ ? layoutKeyAt(index) : nullptr;
     if (key == nullptr) return std::string(keySequence(index));
     const FollowedKey& followed = followed_[index];
@@ -122,7 +130,7 @@ void KeyPad::followLayout(std::span<const KeySymbols> symbols, std::span<const K
     const std::span<const LayoutKey> keys = layoutKeys();
     if (symbols.size() != keys.size()) return;
     if (!extraSymbols.empty() && extraSymbols.size() != kExtraKeyCount) extraSymbols = {};
-    following_ = true;
+    const bool wasFollowing = std::exchange(following_, true);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const KeyIndex index = keys[i].index;
         const LayoutKeyLook look = lookOf(keys[i], symbols[i]);
@@ -135,34 +143,64 @@ void KeyPad::followLayout(std::span<const KeySymbols> symbols, std::span<const K
     std::array<bool, kExtraKeyCount> shown{};
     if (!extraSymbols.empty()) shown = shownExtraKeys(symbols, extraSymbols);
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
-        const LayoutKey& key = extraLayoutKeys()[i].key;
+        const ExtraLayoutKey& extra = extraLayoutKeys()[i];
+        if (extra.role != ExtraKeyRole::FollowsLayout) continue;
         const KeySymbols own = extraSymbols.empty() ? KeySymbols{} : extraSymbols[i];
-        const LayoutKeyLook look = lookOf(key, own);
+        const LayoutKeyLook look = lookOf(extra.key, own);
         shown[i] = shown[i] && !look.blank;
-        // A hidden extra key types nothing, whatever reaches it.
-        followed_[key.index] = {own, !shown[i], false};
+        // A key the layout leaves without a new character types nothing, whatever reaches it.
+        followed_[extra.key.index] = {own, !shown[i], false};
         if (shown[i]) extraButtons_[i]->showLegends(look.legends, toQString(look.accessibleName));
     }
-    showExtraKeys(shown);
+    shownByLayout_ = shown;
+    updateExtraKeys(!wasFollowing);
     // Only the table's keys decide AltGr: US keeps its ALT though its LSGT has a third level.
     setRightAltIsAltGr(hasThirdLevel(symbols));
 }
 
-void KeyPad::showExtraKeys(const std::array<bool, kExtraKeyCount>& shown) {
-    bool changed = false;
+bool KeyPad::isExtraKeyWanted(std::size_t position) const {
+    if (!following_ || position >= kExtraKeyCount) return false;
+    return extraLayoutKeys()[position].role == ExtraKeyRole::FollowsLayout ? shownByLayout_[position] : pcArrangement_;
+}
+
+void KeyPad::updateExtraKeys(bool followingChanged) {
+    bool changed = followingChanged;
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
-        if (extraControls_[i].isVisible() == shown[i]) continue;
-        extraControls_[i].setVisible(shown[i]);
+        const bool shown = isExtraKeyWanted(i) && !hiddenByUser_[i];
+        if (extraControls_[i].isVisible() == shown) continue;
+        extraControls_[i].setVisible(shown);
         changed = true;
     }
     if (changed) emit extraKeysChanged();
+}
+
+void KeyPad::setPcArrangement(bool pc) {
+    if (pcArrangement_ == pc) return;
+    pcArrangement_ = pc;
+    // An armed Super would otherwise outlive its key.
+    if (!pc && modifiers_.bold[kSuperKey]) {
+        modifiers_.bold[kSuperKey] = false;
+        modifiers_.superArmed = false;
+        showModifierMarks();
+    }
+    updateExtraKeys();
+}
+
+void KeyPad::setExtraKeyHiddenByUser(std::size_t position, bool hidden) {
+    if (position >= kExtraKeyCount) return;
+    hiddenByUser_[position] = hidden;
+    updateExtraKeys();
+}
+
+bool KeyPad::isExtraKeyHiddenByUser(std::size_t position) const {
+    return position < kExtraKeyCount && hiddenByUser_[position];
 }
 
 void KeyPad::stopFollowingLayout() {
     if (!following_) return;
     following_ = false;
     for (const ExtraLayoutKey& extra : extraLayoutKeys()) followed_[extra.key.index] = {};
-    showExtraKeys({});
+    shownByLayout_ = {};
     for (const LayoutKey& key : layoutKeys()) {
         followed_[key.index] = {};
         if (KeyButton* button = buttons_[key.index]) {
@@ -170,6 +208,7 @@ void KeyPad::stopFollowingLayout() {
             button->setEnabled(true);
         }
     }
+    updateExtraKeys(true);
     setRightAltIsAltGr(false);
 }
 

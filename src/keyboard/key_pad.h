@@ -65,11 +65,19 @@ public:
     // Back to the key table's captions and sequences.
     void stopFollowingLayout();
     bool isFollowingLayout() const { return following_; }
-    // The keys for physical keys the key table lacks (extraLayoutKeys()
-    // order); shown only while the layout puts a new character on them. Not
-    // reachable through control(): nothing stores, drags or lists them.
+    // The keys the key table lacks (extraLayoutKeys() order), shown while
+    // the layout is followed and: the layout puts a new character on them,
+    // or (Super, Menu) the PC arrangement is in effect; and the user has not
+    // hidden them. Not reachable through control(), so the passes over the
+    // table's keys and its stored record never meet them.
     KeyButton* extraButton(std::size_t position) const;
     const PlacedWidget& extraControl(std::size_t position) const { return extraControls_.at(position); }
+    PlacedWidget& extraControl(std::size_t position) { return extraControls_.at(position); }
+    // Whether the key would show were the user not hiding it.
+    bool isExtraKeyWanted(std::size_t position) const;
+    void setPcArrangement(bool pc);
+    void setExtraKeyHiddenByUser(std::size_t position, bool hidden);
+    bool isExtraKeyHiddenByUser(std::size_t position) const;
     // A new scale re-derives every key's pixels from its twips.
     void setTwipsPerPixel(TwipsPerPixel tpp);
     // Another feature may change what a click sends (a clause mark after a
@@ -96,7 +104,8 @@ signals:
     // After a click's keystrokes went out, with what was sent; whatever
     // follows a click (suggestions, say) runs from here, off the click path.
     void keysSent(const std::string& keys);
-    // An extra key appeared or went: the keys-only outline must follow.
+    // An extra key appeared or went, or the layout began or stopped being
+    // followed: the keys-only outline and the arrangement must follow.
     void extraKeysChanged();
 
 private:
@@ -108,8 +117,9 @@ private:
     std::string typedText(KeyIndex index, const ModifierState& before, const std::string& output) const;
     void setRightAltIsAltGr(bool altGr);
     void connectKey(KeyButton* button);
-    // Shows or hides the extra keys; emits extraKeysChanged() when any changed.
-    void showExtraKeys(const std::array<bool, kExtraKeyCount>& shown);
+    // Shows or hides the extra keys as wanted; emits extraKeysChanged() when
+    // any changed or the layout began or stopped being followed.
+    void updateExtraKeys(bool followingChanged = false);
     // What a click on the key would send now, the modifiers left as they are.
     std::string outputOfClick(KeyIndex index) const;
     // Tracks the modifiers for a click on the key and sends its output.
@@ -130,6 +140,9 @@ private:
     };
     bool following_ = false;
     std::array<FollowedKey, kLastExtraKeyIndex + 1> followed_{};
+    std::array<bool, kExtraKeyCount> shownByLayout_{};
+    std::array<bool, kExtraKeyCount> hiddenByUser_{};
+    bool pcArrangement_ = false;
     std::array<KeyButton*, kExtraKeyCount> extraButtons_{};
     std::array<PlacedWidget, kExtraKeyCount> extraControls_{};
     std::array<KeyButton*, kHighestKeyIndex + 1> buttons_{};

@@ -3,6 +3,7 @@
 // The fixed set of keys: which indexes exist, what each key shows and what
 // its click hands to the key sender. Pure data, no widgets.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,6 +16,14 @@ inline constexpr KeyIndex kHighestKeyIndex = 112;
 // Some passes over the keys run to this fixed bound instead of the highest index.
 inline constexpr KeyIndex kAllKeysPassEnd = 115;
 inline constexpr int kKeyCount = 83;
+
+// Keys the table lacks (the layout's extra keys, Super and Menu) take
+// indexes above every index the table and the passes over it use.
+inline constexpr KeyIndex kFirstExtraKeyIndex = 120;
+inline constexpr std::size_t kExtraKeyCount = 7;
+inline constexpr KeyIndex kLastExtraKeyIndex = kFirstExtraKeyIndex + kExtraKeyCount - 1;
+inline constexpr KeyIndex kSuperKey = kFirstExtraKeyIndex + 5;
+inline constexpr KeyIndex kMenuKey = kFirstExtraKeyIndex + 6;
 
 enum class KeyFont { Default, Small };
 enum class Arrow { None, Down, Left, Right, Up };

@@ -34,14 +34,27 @@ constexpr std::array kLayoutKeys{
 };
 static_assert(std::ranges::is_sorted(kLayoutKeys, {}, &LayoutKey::index));
 
-// Narrower than a table key (300 twips against 375) so that the three fit
-// the free corner left of the left SHT and CTR without touching them.
+// Narrower than a table key (300 twips against 375) so that each fits a
+// free corner beside the table's keys without touching them, within the
+// keys' rows so the keys-only window keeps them whole. Super and Menu are
+// placed by the PC arrangement only.
 constexpr std::array<ExtraLayoutKey, kExtraKeyCount> kExtraKeys{{
-    {LayoutKey{kFirstExtraKeyIndex, "AC10", us(';', ':')}, 30, 2520, 300, 375},
-    {LayoutKey{kFirstExtraKeyIndex + 1, "AC11", us('\'', '"')}, 375, 2520, 300, 375},
-    {LayoutKey{kFirstExtraKeyIndex + 2, "LSGT", KeySymbols{}}, 30, 2040, 300, 375},
+    {LayoutKey{kFirstExtraKeyIndex, "AC10", us(';', ':')}, ExtraKeyRole::FollowsLayout, "Right of L", 30, 2520, 300,
+     375},
+    {LayoutKey{kFirstExtraKeyIndex + 1, "AC11", us('\'', '"')}, ExtraKeyRole::FollowsLayout, "2nd Right of L", 375,
+     2520, 300, 375},
+    {LayoutKey{kFirstExtraKeyIndex + 2, "LSGT", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Left of Z", 30, 2040, 300,
+     375},
+    {LayoutKey{kFirstExtraKeyIndex + 3, "AB11", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Right of /", 6397, 1560,
+     300, 375},
+    {LayoutKey{kFirstExtraKeyIndex + 4, "AE13", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Left of BS", 7000, 1080,
+     300, 375},
+    {LayoutKey{kSuperKey, "LWIN", KeySymbols{}}, ExtraKeyRole::Super, "Super", 840, 2520, 495, 375},
+    {LayoutKey{kMenuKey, "COMP", KeySymbols{}}, ExtraKeyRole::Menu, "Menu", 4980, 2520, 435, 375},
 }};
 static_assert(kFirstExtraKeyIndex > kAllKeysPassEnd);
+static_assert(kExtraKeys[kSuperKey - kFirstExtraKeyIndex].role == ExtraKeyRole::Super);
+static_assert(kExtraKeys[kMenuKey - kFirstExtraKeyIndex].role == ExtraKeyRole::Menu);
 
 struct DeadKeyAccent {
     std::uint32_t keysym;
@@ -107,6 +120,11 @@ std::span<const ExtraLayoutKey, kExtraKeyCount> extraLayoutKeys() { return kExtr
 
 bool isExtraKey(KeyIndex index) { return index >= kFirstExtraKeyIndex && index <= kLastExtraKeyIndex; }
 
+std::optional<std::size_t> extraKeyPosition(KeyIndex index) {
+    if (!isExtraKey(index)) return std::nullopt;
+    return static_cast<std::size_t>(index - kFirstExtraKeyIndex);
+}
+
 std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,
                                                 std::span<const KeySymbols> extraSymbols) {
     const auto typedElsewhere = [&](std::uint32_t keysym) {
@@ -116,6 +134,7 @@ std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layo
     };
     std::array<bool, kExtraKeyCount> shown{};
     for (std::size_t i = 0; i < kExtraKeyCount && i < extraSymbols.size(); ++i) {
+        if (kExtraKeys[i].role != ExtraKeyRole::FollowsLayout) continue;
         // The US symbols count too: the key table has no key for ; : ' " either.
         const auto isNew = [&](std::uint32_t keysym) { return keysym != 0 && !typedElsewhere(keysym); };
         shown[i] = isNew(extraSymbols[i].plain) || isNew(extraSymbols[i].shifted);

@@ -5,6 +5,7 @@
 // rules: fed the symbols (from the X server, or from a test's table), they
 // need no server.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,27 +35,31 @@ std::span<const LayoutKey> layoutKeys();
 const LayoutKey* layoutKeyAt(KeyIndex index);
 
 // Physical keys the key table has no key for: the US ";" and "'" places
-// (AC10, AC11) and the ISO key left of Z (LSGT). They are not part of the
-// key table, so nothing about them is stored: they appear beside the table's
-// keys while the layout puts a character on them that no other key types
-// (the US layout's ; and ' included).
-// Their indexes lie above every index the table and the passes over it use.
+// (AC10, AC11), the ISO key left of Z (LSGT), the Brazilian and Japanese key
+// right of "/" (AB11) and the Japanese one left of BS (AE13), each shown
+// while the layout puts a character on it that no other key types (the US
+// layout's ; and ' included); and the Super and Menu keys, which the PC
+// arrangement shows. Their places are stored in a record of their own.
+enum class ExtraKeyRole : std::uint8_t { FollowsLayout, Super, Menu };
+
 struct ExtraLayoutKey {
     LayoutKey key;  // `us` holds what a US keyboard has there (none for LSGT)
-    float left;     // its place in twips, in free space at the bottom left
+    ExtraKeyRole role;
+    std::string_view selectorName;  // how the key selector lists it
+    float left;                     // where it is built, in twips, in free space
     float top;
     float width;
     float height;
 };
-inline constexpr std::size_t kExtraKeyCount = 3;
-inline constexpr KeyIndex kFirstExtraKeyIndex = 120;
-inline constexpr KeyIndex kLastExtraKeyIndex = kFirstExtraKeyIndex + kExtraKeyCount - 1;
 std::span<const ExtraLayoutKey, kExtraKeyCount> extraLayoutKeys();
 bool isExtraKey(KeyIndex index);
 
+// The position of an extra key in extraLayoutKeys(); nothing for another index.
+std::optional<std::size_t> extraKeyPosition(KeyIndex index);
+
 // Which extra keys show, in extraLayoutKeys() order, for the symbols of the
 // layout keys (`layoutSymbols`, one per layoutKeys() entry) and of the extra
-// keys. One shows when its unshifted or shifted symbol is one no layout key
+// keys (none for Super and Menu, which the layout does not decide). One shows when its unshifted or shifted symbol is one no layout key
 // types at any level: so on a US layout ; and ' show (the ISO key's < > come
 // from , and .), on German ö, ä and <.
 std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,

@@ -8,20 +8,21 @@ namespace {
 
 constexpr KeyIndex kRightAltKeyIndex = 49;
 
-enum class ModifierFlag { Shift, Ctrl, Alt, AltGr };
+enum class ModifierFlag { Shift, Ctrl, Alt, AltGr, Super };
 
 struct ModifierKey {
     KeyIndex index;
     ModifierFlag flag;
 };
 
-constexpr std::array<ModifierKey, 6> kModifierTable{{
+constexpr std::array<ModifierKey, 7> kModifierTable{{
     {44, ModifierFlag::Shift},
     {51, ModifierFlag::Shift},
     {45, ModifierFlag::Ctrl},
     {50, ModifierFlag::Ctrl},
     {47, ModifierFlag::Alt},
     {49, ModifierFlag::Alt},
+    {kSuperKey, ModifierFlag::Super},
 }};
 
 bool& flagOf(ModifierState& state, ModifierFlag flag) {
@@ -30,6 +31,7 @@ bool& flagOf(ModifierState& state, ModifierFlag flag) {
     case ModifierFlag::Ctrl: return state.ctrlArmed;
     case ModifierFlag::Alt: return state.altArmed;
     case ModifierFlag::AltGr: return state.altGrArmed;
+    case ModifierFlag::Super: return state.superArmed;
     }
     return state.shiftArmed;  // unreachable
 }
@@ -47,6 +49,7 @@ KeyIndex ModifierState::track(KeyIndex index) {
         flagOf(state, altGr ? ModifierFlag::AltGr : modifier->flag) = mark;
     } else {
         for (const KeyIndex key : kModifierKeys) state.bold[key] = false;
+        state.bold[kSuperKey] = false;
     }
     if (index == kCapsLockKey) {
         bool& mark = state.bold[kCapsLockKey];

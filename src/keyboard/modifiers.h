@@ -17,13 +17,17 @@ struct ModifierState {
     bool ctrlArmed = false;
     bool altArmed = false;
     bool altGrArmed = false;  // the third level, on layouts that have one
+    bool superArmed = false;
     bool capsLock = false;
     // The right-hand ALT key arms AltGr instead of Alt (the layout has a third level).
     bool rightAltIsAltGr = false;
-    // Bold mark per key index; only the modifier keys and CL ever carry one.
-    std::array<bool, kHighestKeyIndex + 1> bold{};
+    // Bold mark per key index; only the modifier keys, Super and CL ever carry one.
+    std::array<bool, kLastExtraKeyIndex + 1> bold{};
 
-    bool isBold(int index) const { return index >= 0 && index <= kHighestKeyIndex && bold[index]; }
+    bool isBold(int index) const { return index >= 0 && index < static_cast<int>(bold.size()) && bold[index]; }
+    // The click on Super that disarmed it: Super goes out alone, as the
+    // desktop's overview shortcut needs.
+    bool superGoesOutAlone(KeyIndex clicked) const { return clicked == kSuperKey && !bold[kSuperKey]; }
 
     // Updates flags and marks for a click on `index`; returns it unchanged.
     KeyIndex track(KeyIndex index);

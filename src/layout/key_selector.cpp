@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/key_selector.h"
 #include "common/ascii.h"
+#include "keyboard/layout_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -19,13 +20,13 @@ constexpr std::array<std::string_view, 78> kEntries{
     "BS",  "IN",  "HM", "PU",   "Del",  "End",   "PD",    "NumLock", "KeysOnly", "Up",    "Down",  "Left", "Right",
 };
 
-struct NamedKey {
+struct ShortKeyName {
     std::string_view name;
     KeyIndex index;
 };
 
 // Short names of the keys whose caption carries two legends and padding.
-constexpr std::array<NamedKey, 13> kShortNames{{
+constexpr std::array<ShortKeyName, 13> kShortNames{{
     {"1", 27},
     {"2", 28},
     {"3", 29},
@@ -92,10 +93,19 @@ std::optional<KeyIndex> namedEntry(std::string_view text, std::string_view upper
 
 }  // namespace
 
-std::span<const std::string_view> selectorEntries() { return kEntries; }
+std::span<const std::string_view> selectorEntries() {
+    // The keys the table lacks follow, by names that say where they are.
+    static const auto entries = [] {
+        std::array<std::string_view, kEntries.size() + kExtraKeyCount> all{};
+        std::ranges::copy(kEntries, all.begin());
+        std::ranges::transform(extraLayoutKeys(), all.begin() + kEntries.size(), &ExtraLayoutKey::selectorName);
+        return all;
+    }();
+    return entries;
+}
 
 std::string expandShortKeyName(std::string& text) {
-    const auto match = std::ranges::find(kShortNames, std::string_view(text), &NamedKey::name);
+    const auto match = std::ranges::find(kShortNames, std::string_view(text), &ShortKeyName::name);
     if (match != kShortNames.end()) text = std::string(keyAt(match->index)->caption);
     return text;
 }
@@ -109,6 +119,8 @@ KeySelection ResolveKeySelection(std::string_view typed) {
     const std::string upper = asciiUpper(text);
 
     std::optional<KeyIndex> chosen = keyWithCaption(text);
+    for (const ExtraLayoutKey& extra : extraLayoutKeys())
+        if (equalsIgnoringAsciiCase(extra.selectorName, text)) chosen = extra.key.index;
     if (auto named = namedEntry(text, upper)) {
         chosen = named;
     } else if (upper == kKeysOnlyName) {

@@ -43,6 +43,19 @@ public:
         return field ? parseVisibleField(*field) : std::nullopt;
     }
 
+    // Whether a field is left that is not the empty one after the final ";".
+    bool hasMore() const { return !exhausted_ && !rest_.empty(); }
+
+    KeyEntryUpdate nextKeyEntry() {
+        KeyEntryUpdate update;
+        update.height = nextNumber();
+        update.width = nextNumber();
+        update.top = nextNumber();
+        update.left = nextNumber();
+        update.visible = nextVisible();
+        return update;
+    }
+
 private:
     std::string_view rest_;
     bool exhausted_ = false;
@@ -55,6 +68,14 @@ void appendField(std::string& record, std::string_view text) {
 
 void appendNumber(std::string& record, float value) { appendField(record, formatNumber(value)); }
 void appendVisible(std::string& record, bool visible) { appendField(record, visible ? kTrue : kFalse); }
+
+void appendGeometry(std::string& record, const ControlGeometry& geometry) {
+    appendNumber(record, geometry.height);
+    appendNumber(record, geometry.width);
+    appendNumber(record, geometry.top);
+    appendNumber(record, geometry.left);
+    appendVisible(record, geometry.visible);
+}
 
 }  // namespace
 
@@ -87,12 +108,7 @@ std::string encodeKeyLayout(const std::function<ControlGeometry(KeyIndex)>& geom
     std::string record;
     record.reserve(kKeyCount * 24);
     for (const KeyInfo& key : everyKey()) {
-        const ControlGeometry geometry = geometryOfKey(key.index);
-        appendNumber(record, geometry.height);
-        appendNumber(record, geometry.width);
-        appendNumber(record, geometry.top);
-        appendNumber(record, geometry.left);
-        appendVisible(record, geometry.visible);
+        appendGeometry(record, geometryOfKey(key.index));
     }
     return record;
 }
@@ -112,15 +128,7 @@ std::vector<KeyLayoutEntry> decodeKeyLayout(std::string_view record) {
     entries.reserve(kKeyCount);
     FieldCursor fields(record);
     // Holes take no fields, so the cursor only moves for keys that exist.
-    for (const KeyInfo& key : everyKey()) {
-        KeyEntryUpdate update;
-        update.height = fields.nextNumber();
-        update.width = fields.nextNumber();
-        update.top = fields.nextNumber();
-        update.left = fields.nextNumber();
-        update.visible = fields.nextVisible();
-        entries.push_back({key.index, update});
-    }
+    for (const KeyInfo& key : everyKey()) entries.push_back({key.index, fields.nextKeyEntry()});
     return entries;
 }
 
@@ -133,6 +141,27 @@ std::array<PanelUpdate, kPanelCount> decodePanelLayout(std::string_view record) 
         panel.visible = fields.nextVisible();
     }
     return panels;
+}
+
+std::string encodeExtraKeyLayout(std::string_view arrangement, std::span<const NamedGeometry> keys) {
+    std::string record;
+    appendField(record, arrangement);
+    for (const NamedGeometry& key : keys) {
+        appendField(record, key.name);
+        appendGeometry(record, key.geometry);
+    }
+    return record;
+}
+
+ExtraKeyLayout decodeExtraKeyLayout(std::string_view record) {
+    ExtraKeyLayout layout;
+    FieldCursor fields(record);
+    layout.arrangement = std::string(fields.next().value_or(""));
+    while (fields.hasMore()) {
+        std::string name(*fields.next());
+        layout.keys.push_back({std::move(name), fields.nextKeyEntry()});
+    }
+    return layout;
 }
 
 }  // namespace quorvane

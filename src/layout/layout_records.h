@@ -9,6 +9,11 @@
 // Panel layout ("key2"): Left;Top;Visible; for the layout panel, the sizing
 // panel, the commands panel and the "Always on Top" box, in that order.
 //
+// Keys the table lacks ("key3"): the arrangement they were saved in ("AsBuilt"
+// or "PC"), then for each such key its XKB name and the five fields above:
+// Name;Height;Width;Top;Left;Visible;. Named, so a record keeps fitting when
+// keys are added, and a name it does not know is passed over.
+//
 // Numbers are twips written as plain decimals ("375", "1559.5", "-20") in the
 // shortest form that reads back as the same float; Visible is "True"/"False".
 // Reading forgives: a field that is missing or does not convert leaves that one
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +36,7 @@ namespace quorvane {
 inline constexpr std::string_view kLayoutSection = "Keys";
 inline constexpr std::string_view kKeyLayoutSettingKey = "key1";
 inline constexpr std::string_view kPanelLayoutSettingKey = "key2";
+inline constexpr std::string_view kExtraKeyLayoutSettingKey = "key3";
 
 struct ControlGeometry {
     float height;
@@ -90,5 +97,21 @@ std::string encodePanelLayout(const std::array<PanelPlacement, kPanelCount>& pan
 std::vector<KeyLayoutEntry> decodeKeyLayout(std::string_view record);
 // Indexed by Panel.
 std::array<PanelUpdate, kPanelCount> decodePanelLayout(std::string_view record);
+
+struct NamedGeometry {
+    std::string_view name;
+    ControlGeometry geometry;
+};
+struct ExtraKeyEntry {
+    std::string name;
+    KeyEntryUpdate update;
+};
+struct ExtraKeyLayout {
+    std::string arrangement;
+    std::vector<ExtraKeyEntry> keys;
+};
+std::string encodeExtraKeyLayout(std::string_view arrangement, std::span<const NamedGeometry> keys);
+// Entries in record order; a damaged field says nothing, as in the key record.
+ExtraKeyLayout decodeExtraKeyLayout(std::string_view record);
 
 }  // namespace quorvane

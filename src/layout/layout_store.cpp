@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout/layout_store.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "keyboard/layout_keys.h"
 #include "layout/default_layout.h"
 #include "settings/settings_store.h"
 
@@ -21,6 +25,27 @@ void apply(PlacedWidget& control, const KeyEntryUpdate& update) {
     if (update.left) control.setLeft(*update.left);
     if (update.visible) control.setVisible(*update.visible);
 }
+
+void setGeometry(PlacedWidget& control, const ControlGeometry& geometry) {
+    control.setHeight(geometry.height);
+    control.setWidth(geometry.width);
+    control.setTop(geometry.top);
+    control.setLeft(geometry.left);
+}
+
+void setBox(PlacedWidget& control, const KeyBox& box) {
+    control.setWidth(box.width);
+    control.setHeight(box.height);
+    control.setTop(box.top);
+    control.setLeft(box.left);
+}
+
+KeyBox boxOf(const PlacedWidget& control) { return {control.left(), control.top(), control.width(), control.height()}; }
+
+// The client area a free place is sought in, in twips: the window as built,
+// less its frame.
+constexpr float kFreeAreaWidth = 8760;
+constexpr float kFreeAreaHeight = 4400;
 
 void apply(PlacedWidget& control, const PanelUpdate& update) {
     if (update.left) control.setLeft(*update.left);
@@ -47,19 +72,33 @@ void LayoutStore::save() {
     if (!settings_) return;
     settings_->write(kApplicationName, kLayoutSection, kKeyLayoutSettingKey, keyRecord);
     settings_->write(kApplicationName, kLayoutSection, kPanelLayoutSettingKey, panelRecord);
+    std::vector<NamedGeometry> extras;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        ControlGeometry geometry = geometryOf(elements_.keys->extraControl(i));
+        // The user's choice, not whether the layout shows the key today.
+        geometry.visible = !elements_.keys->isExtraKeyHiddenByUser(i);
+        extras.push_back({extraLayoutKeys()[i].key.name, geometry});
+    }
+    settings_->write(kApplicationName, kLayoutSection, kExtraKeyLayoutSettingKey,
+                     encodeExtraKeyLayout(textOf(applied_), extras));
 }
 
 void LayoutStore::restore() {
     if (!settings_) return;
     const std::string keyRecord = settings_->read(kApplicationName, kLayoutSection, kKeyLayoutSettingKey, "");
     if (keyRecord.empty()) return;
+    KeyPad& keys = *elements_.keys;
+    // The record holds the keys as they stood in the arrangement it was saved
+    // in, read over the built places.
+    const Arrangement wanted = wantedArrangement();
+    applyArrangement(Arrangement::AsBuilt);
     const std::vector<KeyLayoutEntry> entries = decodeKeyLayout(keyRecord);
     auto entry = entries.begin();
     for (int index = 0; index <= kHighestKeyIndex; ++index) {
         processPendingEvents();
         if (!keyExists(index)) continue;
         if (entry != entries.end() && entry->index == index) {
-            apply(*elements_.keys->control(index), entry->update);
+            apply(*keys.control(index), entry->update);
             ++entry;
         }
     }
@@ -67,7 +106,149 @@ void LayoutStore::restore() {
     const auto panels = decodePanelLayout(panelRecord);
     const auto controls = elements_.panels();
     for (std::size_t i = 0; i < kPanelCount; ++i) apply(*controls[i], panels[i]);
+
+    // A record from before the extra keys has none: they keep their places, or find free ones.
+    const ExtraKeyLayout extras =
+        decodeExtraKeyLayout(settings_->read(kApplicationName, kLayoutSection, kExtraKeyLayoutSettingKey, ""));
+    if (arrangementFromText(extras.arrangement) == Arrangement::LikePc) {
+        rememberBuiltPlaces();
+        applied_ = Arrangement::LikePc;
+        keys.setPcArrangement(true);
+    }
+    for (const ExtraKeyEntry& saved : extras.keys) {
+        const auto position = std::ranges::find_if(
+            extraLayoutKeys(), [&](const ExtraLayoutKey& extra) { return extra.key.name == saved.name; });
+        if (position == extraLayoutKeys().end()) continue;
+        const auto at = static_cast<std::size_t>(position - extraLayoutKeys().begin());
+        KeyEntryUpdate update = saved.update;
+        const std::optional<bool> visible = std::exchange(update.visible, std::nullopt);
+        apply(keys.extraControl(at), update);
+        if (visible) keys.setExtraKeyHiddenByUser(at, !*visible);
+    }
+    applyArrangement(wanted);
+    fitShiftToIsoKey();
+    moveCoveredExtraKeys();
     emit panelsChanged();
+}
+
+Arrangement LayoutStore::wantedArrangement() const {
+    const bool following = elements_.keys && elements_.keys->isFollowingLayout();
+    return chosen_ == Arrangement::LikePc && following ? Arrangement::LikePc : Arrangement::AsBuilt;
+}
+
+void LayoutStore::setChosenArrangement(Arrangement arrangement) {
+    chosen_ = arrangement;
+    applyArrangement(wantedArrangement());
+}
+
+void LayoutStore::onKeysChanged() {
+    applyArrangement(wantedArrangement());
+    fitShiftToIsoKey();
+    moveCoveredExtraKeys();
+}
+
+std::vector<const DefaultKeyGeometry*> LayoutStore::movedByPc() {
+    std::vector<const DefaultKeyGeometry*> rows;
+    for (const DefaultKeyGeometry& row : pcTableKeys()) rows.push_back(&row);
+    rows.push_back(&pcIsoShift());
+    return rows;
+}
+
+void LayoutStore::fitShiftToIsoKey() {
+    if (applied_ != Arrangement::LikePc) return;
+    const bool narrow = elements_.keys->isExtraKeyWanted(kIsoKeyPosition);
+    if (narrow == shiftNarrowed_) return;
+    shiftNarrowed_ = narrow;
+    PlacedWidget* shift = elements_.keys->control(pcIsoShift().index);
+    if (narrow) {
+        setGeometry(*shift, toControlGeometry(pcIsoShift()));
+        return;
+    }
+    for (const RememberedKey& remembered : beforePc_)
+        if (remembered.control == shift) setGeometry(*shift, remembered.geometry);
+}
+
+void LayoutStore::rememberBuiltPlaces() {
+    KeyPad& keys = *elements_.keys;
+    beforePc_.clear();
+    for (const DefaultKeyGeometry* row : movedByPc())
+        if (const DefaultKeyGeometry* built = builtGeometryOf(row->index))
+            beforePc_.push_back({keys.control(row->index), toControlGeometry(*built)});
+    // The saved record holds the SHT as the PC arrangement had it.
+    shiftNarrowed_ = keys.control(pcIsoShift().index)->width() == pcIsoShift().width;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        const std::optional<KeyBox> place = extraKeyPlace(i, Arrangement::AsBuilt);
+        const KeyBox box = place.value_or(boxOf(keys.extraControl(i)));
+        beforePc_.push_back({&keys.extraControl(i), {box.height, box.width, box.top, box.left, true}});
+        hiddenBeforePc_[i] = false;
+    }
+}
+
+void LayoutStore::applyArrangement(Arrangement arrangement) {
+    if (arrangement == applied_ || !elements_.keys) return;
+    KeyPad& keys = *elements_.keys;
+    // Set first: the keys shown or hidden below call back here.
+    applied_ = arrangement;
+    if (arrangement == Arrangement::LikePc) {
+        beforePc_.clear();
+        for (const DefaultKeyGeometry* row : movedByPc()) {
+            PlacedWidget& key = *keys.control(row->index);
+            beforePc_.push_back({&key, geometryOf(key)});
+        }
+        for (const DefaultKeyGeometry& row : pcTableKeys())
+            setGeometry(*keys.control(row.index), toControlGeometry(row));
+        shiftNarrowed_ = false;
+        for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+            beforePc_.push_back({&keys.extraControl(i), geometryOf(keys.extraControl(i))});
+            hiddenBeforePc_[i] = keys.isExtraKeyHiddenByUser(i);
+        }
+        placeExtraKeysFor(Arrangement::LikePc);
+    } else {
+        for (const RememberedKey& remembered : beforePc_) setGeometry(*remembered.control, remembered.geometry);
+        for (std::size_t i = 0; i < kExtraKeyCount && !beforePc_.empty(); ++i)
+            keys.setExtraKeyHiddenByUser(i, hiddenBeforePc_[i]);
+        beforePc_.clear();
+        shiftNarrowed_ = false;
+    }
+    keys.setPcArrangement(arrangement == Arrangement::LikePc);
+    fitShiftToIsoKey();
+    moveCoveredExtraKeys();
+}
+
+void LayoutStore::placeExtraKeysFor(Arrangement arrangement) {
+    KeyPad& keys = *elements_.keys;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        if (const std::optional<KeyBox> place = extraKeyPlace(i, arrangement)) setBox(keys.extraControl(i), *place);
+        keys.setExtraKeyHiddenByUser(i, false);
+    }
+}
+
+std::vector<KeyBox> LayoutStore::takenBoxes(std::optional<std::size_t> except) const {
+    std::vector<KeyBox> taken;
+    const KeyPad& keys = *elements_.keys;
+    for (int index = 0; index <= kHighestKeyIndex; ++index)
+        if (const PlacedWidget* key = keys.control(index); key && key->isVisible()) taken.push_back(boxOf(*key));
+    for (const PlacedWidget* control : {elements_.keysOnlyButton, elements_.alwaysOnTopBox, elements_.layoutPanel,
+                                        elements_.sizingPanel, elements_.commandsPanel})
+        if (control && control->isVisible()) taken.push_back(boxOf(*control));
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i)
+        if (i != except && keys.extraControl(i).isVisible()) taken.push_back(boxOf(keys.extraControl(i)));
+    return taken;
+}
+
+void LayoutStore::moveCoveredExtraKeys() {
+    if (!elements_.keys) return;
+    KeyPad& keys = *elements_.keys;
+    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+        PlacedWidget& extra = keys.extraControl(i);
+        if (!extra.isVisible()) continue;
+        const std::vector<KeyBox> taken = takenBoxes(i);
+        const KeyBox box = boxOf(extra);
+        if (std::ranges::none_of(taken, [&](const KeyBox& other) { return box.overlaps(other); })) continue;
+        // No free place at all: it stays, drawn over, rather than leaving the window.
+        if (const auto free = freePlaceFor(box.width, box.height, taken, kFreeAreaWidth, kFreeAreaHeight))
+            setBox(extra, *free);
+    }
 }
 
 void LayoutStore::applyDefaults() {
@@ -97,12 +278,21 @@ void LayoutStore::applyDefaults() {
     keysOnly.setHeight(kKeysOnlyButton.height);
     // Defaults bring back everything the user can hide, and the marks that say so.
     keysOnly.setVisible(true);
+    // The keys the table lacks at their places in the arrangement in effect.
+    const Arrangement inEffect = applied_;
+    applied_ = Arrangement::AsBuilt;
+    beforePc_.clear();
+    keys.setPcArrangement(false);
+    placeExtraKeysFor(Arrangement::AsBuilt);
+    applyArrangement(inEffect);
     emit panelsChanged();
 }
 
 void LayoutStore::forgetSavedKeys() {
     // Names match without regard to case: this empties the saved key layout, not the panels'.
-    if (settings_) settings_->write(kApplicationName, kLayoutSection, "Key1", "");
+    if (!settings_) return;
+    settings_->write(kApplicationName, kLayoutSection, "Key1", "");
+    settings_->write(kApplicationName, kLayoutSection, kExtraKeyLayoutSettingKey, "");
 }
 
 }  // namespace quorvane

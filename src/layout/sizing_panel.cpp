@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <tuple>
 
+#include "keyboard/layout_keys.h"
 #include "layout/key_selector.h"
 #include "layout/layout_elements.h"
 #include "layout/size_value.h"
@@ -29,6 +30,22 @@ KeySelection currentSelection(const QComboBox* selector) {
 void setSize(PlacedWidget& control, bool height, std::optional<float> value) {
     if (!value || !isAcceptableSize(*value)) return;
     height ? control.setHeight(*value) : control.setWidth(*value);
+}
+
+// The key's control, the table's or one of the keys it lacks.
+PlacedWidget* keyControl(KeyPad& keys, KeyIndex index) {
+    if (const auto position = extraKeyPosition(index)) return &keys.extraControl(*position);
+    return keys.control(index);
+}
+
+// An extra key hidden stays hidden whatever the layout does; shown, it shows
+// while the layout or the arrangement wants it.
+void showKey(KeyPad& keys, KeyIndex index, bool show) {
+    if (const auto position = extraKeyPosition(index)) {
+        keys.setExtraKeyHiddenByUser(*position, !show);
+    } else if (PlacedWidget* key = keys.control(index)) {
+        key->setVisible(show);
+    }
 }
 
 }  // namespace
@@ -110,11 +127,12 @@ void SizingPanel::applySizeStep(QLineEdit* box, bool height) {
     case KeySelection::Kind::AllKeys:
         forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd,
                              [&](PlacedWidget& key, int) { setSize(key, height, boxValue()); });
+        for (std::size_t i = 0; i < kExtraKeyCount; ++i) setSize(elements_.keys->extraControl(i), height, boxValue());
         setSize(keysOnlyButton, height, boxValue());
         break;
     case KeySelection::Kind::OneKey:
         if (isNumeric(box->text().toStdString())) {
-            setSize(*elements_.keys->control(selection.index), height, boxValue());
+            if (PlacedWidget* key = keyControl(*elements_.keys, selection.index)) setSize(*key, height, boxValue());
         } else {
             showMessage_(QString::fromUtf8(kMustBeNumeric));
             // Changing the text runs this step again, which sizes the key to 375.
@@ -139,9 +157,10 @@ void SizingPanel::onSetClicked() {
     case KeySelection::Kind::AllKeys:
         forEachKeyWithEvents(*elements_.keys, kAllKeysPassEnd,
                              [show](PlacedWidget& key, int) { key.setVisible(show); });
+        for (std::size_t i = 0; i < kExtraKeyCount; ++i) elements_.keys->setExtraKeyHiddenByUser(i, !show);
         elements_.keysOnlyButton->setVisible(show);
         break;
-    case KeySelection::Kind::OneKey: elements_.keys->control(selection.index)->setVisible(show); break;
+    case KeySelection::Kind::OneKey: showKey(*elements_.keys, selection.index, show); break;
     case KeySelection::Kind::NoKey: break;
     }
 }

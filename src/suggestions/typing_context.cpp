@@ -74,7 +74,7 @@ void TypingContext::keysSent(std::string_view sequence) {
     std::size_t pos = 0;
     while (pos < sequence.size()) {
         const char c = sequence[pos];
-        if (c == '+' || c == '^' || c == '%') {
+        if (c == '+' || c == '^' || c == '%' || c == '#') {
             shift = shift || c == '+';
             ctrlOrAlt = ctrlOrAlt || c != '+';
             ++pos;

@@ -46,6 +46,7 @@ std::string notationOf(const std::vector<KeyStroke>& strokes) {
         if (stroke.ctrl) text += '^';
         if (stroke.alt) text += '%';
         if (stroke.altGr) text += '&';
+        if (stroke.super) text += '#';
         text += '{';
         switch (stroke.kind) {
         case KeyStroke::Kind::Character: appendUtf8(text, stroke.character); break;

@@ -83,6 +83,8 @@ TEST(DefaultLayout, TheLayoutsExtraKeysSitInFreeSpaceAmongTheKeysRows) {
     taken.push_back({kKeysOnlyButton.left, kKeysOnlyButton.top, kKeysOnlyButton.width, kKeysOnlyButton.height});
     std::vector<Box> extras;
     for (const ExtraLayoutKey& extra : extraLayoutKeys()) {
+        // Super and Menu show in the PC arrangement only.
+        if (extra.role != ExtraKeyRole::FollowsLayout) continue;
         const Box box{extra.left, extra.top, extra.width, extra.height};
         EXPECT_GE(box.left, 0) << extra.key.name;
         // Within the keys' rows, so the keys-only window, cut below them, keeps them whole.

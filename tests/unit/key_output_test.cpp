@@ -11,9 +11,9 @@ namespace quorvane {
 namespace {
 
 // Names used in the worked examples below.
-const std::map<std::string, KeyIndex> kKeyNamed{{"A", 0},    {"C", 2},    {"F", 5},      {"7", 33},    {"1", 27},
-                                                {"/", 52},   {"SHT", 44}, {"rSHT", 51},  {"CTR", 50},  {"rCTR", 45},
-                                                {"ALT", 47}, {"CL", 43},  {"Enter", 57}, {"SPACE", 48}};
+const std::map<std::string, KeyIndex> kKeyNamed{
+    {"A", 0},    {"C", 2},     {"F", 5},    {"7", 33},  {"1", 27},     {"/", 52},     {"SHT", 44},         {"rSHT", 51},
+    {"CTR", 50}, {"rCTR", 45}, {"ALT", 47}, {"CL", 43}, {"Enter", 57}, {"SPACE", 48}, {"Super", kSuperKey}};
 
 // Clicks the keys in order; returns every non-empty text handed to the sender.
 std::vector<std::string> click(ModifierState& state, const std::vector<std::string>& keys) {
@@ -48,12 +48,35 @@ TEST(KeyOutput, WorkedExamplesSendExactlyTheseTexts) {
         {{"SHT", "rSHT", "SHT", "A"}, {"{a}"}},
         {{"SHT", "CTR", "A"}, {"^+{a}"}},
         {{"CL", "1", "/", "Enter", "SPACE"}, {"{CAPSLOCK}", "{1}", "{/}", "{ENTER}", "{ }"}},
+        // Super is sticky as CTR is; clicked twice in a row it goes out alone.
+        {{"Super", "A"}, {"#{a}"}},
+        {{"Super", "SHT", "A"}, {"#+{a}"}},
+        {{"CTR", "Super", "A"}, {"^#{a}"}},
+        {{"Super", "A", "A"}, {"#{a}", "{a}"}},
     };
     for (const auto& example : examples) {
         ModifierState state;
         EXPECT_EQ(click(state, example.clicks), example.sent)
             << "clicks starting with " << example.clicks.front() << " (" << example.clicks.size() << " clicks)";
     }
+}
+
+// Super's own output is decided by the key pad from the state the click left;
+// here the rule it asks.
+TEST(Modifiers, SuperClickedAgainDisarmsAndGoesOutAlone) {
+    ModifierState state;
+    state.track(kSuperKey);
+    EXPECT_TRUE(state.superArmed);
+    EXPECT_TRUE(state.isBold(kSuperKey));
+    EXPECT_FALSE(state.superGoesOutAlone(kSuperKey));
+    state.track(kSuperKey);
+    EXPECT_FALSE(state.superArmed);
+    EXPECT_FALSE(state.isBold(kSuperKey));
+    EXPECT_TRUE(state.superGoesOutAlone(kSuperKey));
+    // Another key clears Super's mark as it clears the others'.
+    state.track(kSuperKey);
+    state.track(0);
+    EXPECT_FALSE(state.isBold(kSuperKey));
 }
 
 TEST(KeyOutput, ModifierClickSendsNothingAndStaysPending) {

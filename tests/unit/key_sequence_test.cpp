@@ -30,6 +30,7 @@ KeyStroke withModifiers(KeyStroke stroke, std::string_view mods) {
     stroke.shift = mods.find('+') != std::string_view::npos;
     stroke.ctrl = mods.find('^') != std::string_view::npos;
     stroke.alt = mods.find('%') != std::string_view::npos;
+    stroke.super = mods.find('#') != std::string_view::npos;
     return stroke;
 }
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"^{c}", {character('c', "^")}}, ParseCase{"%{f}", {character('f', "%")}},
                     ParseCase{"^%+{a}", {character('a', "+^%")}},
                     ParseCase{"+{CAPSLOCK}", {named(NamedKey::CapsLock, "+")}},
-                    ParseCase{"^%{DEL}", {named(NamedKey::Delete, "^%")}},
+                    ParseCase{"^%{DEL}", {named(NamedKey::Delete, "^%")}}, ParseCase{"#{a}", {character('a', "#")}},
+                    ParseCase{"^#{SUPER}", {named(NamedKey::Super, "^#")}},
                     // A prefix holds its modifier for exactly the next item.
                     ParseCase{"+{a}{b}", {character('a', "+"), character('b')}},
                     ParseCase{"{a}^{b}{ENTER}", {character('a'), character('b', "^"), named(NamedKey::Enter)}},
@@ -140,6 +142,8 @@ TEST(KeySequenceParser, EveryKeyNameIsKnown) {
         {"BREAK", NamedKey::Break},
         {"NUMLOCK", NamedKey::NumLock},
         {"PRTSC", NamedKey::PrintScreen},
+        {"SUPER", NamedKey::Super},
+        {"MENU", NamedKey::Menu},
     };
     for (const auto& [name, key] : names) {
         EXPECT_EQ(parseKeySequence("{" + std::string(name) + "}"), std::vector<KeyStroke>{named(key)}) << name;

@@ -174,10 +174,11 @@ const Table kFrenchWithExtras{
     {"AD01", {'a', 'A', XKB_KEY_ae, XKB_KEY_AE}},
 };
 
-// The extra keys' accessible names (AC10, AC11, LSGT); empty for a hidden key.
+// The accessible names of the extra keys for US ; and ' and the ISO key
+// (AC10, AC11, LSGT); empty for a hidden key.
 std::vector<std::string> extraKeyNames(KeyboardWindow& form) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         const KeyButton* key = form.keyPad().extraButton(i);
         names.push_back(form.keyPad().extraControl(i).isVisible() ? key->accessibleName().toStdString()
                                                                   : std::string{});
@@ -303,7 +304,7 @@ TEST(FollowLayout, AHeldExtraKeyThatGoesWithTheLayoutStopsRepeatingForGood) {
     EXPECT_FALSE(oe->isDown());
 }
 
-TEST(FollowLayout, InMoveableModeABlankKeyStaysBlankAndDisabledAndTheExtraKeysStayPut) {
+TEST(FollowLayout, InMoveableModeABlankKeyStaysBlankAndDisabledAndTheExtraKeysDragLikeAnyKey) {
     Rig rig;
     auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, kGermanWithExtras});
     rig.keyboardLayout = layout;
@@ -316,15 +317,18 @@ TEST(FollowLayout, InMoveableModeABlankKeyStaysBlankAndDisabledAndTheExtraKeysSt
     KeyButton* b = form->keyPad().button(1);  // AB05: no symbol in either table
     EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(b->face().legends.count, 0u);
-    // A drag on an extra key moves nothing and types nothing: it is not part of the layout.
+    // A drag on an extra key moves it, as any key, and types nothing.
     KeyButton* oe = form->keyPad().extraButton(0);
     ASSERT_TRUE(form->keyPad().extraControl(0).isVisible());
     const QPoint before = oe->pos();
+    rig.sender.sent.clear();
     QTest::mousePress(oe, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(oe, QPoint(25, 25));
-    QTest::mouseRelease(oe, Qt::LeftButton, {}, QPoint(25, 25));
-    EXPECT_EQ(oe->pos(), before);
-    EXPECT_EQ(form->keyPad().extraControl(0).left(), extraLayoutKeys()[0].left);
+    // Below the keys' rows, on the window's bare background.
+    QTest::mouseMove(oe, QPoint(5, oe->height() + 10));
+    QTest::mouseRelease(oe, Qt::LeftButton, {}, QPoint(5, oe->height() + 10));
+    EXPECT_NE(oe->pos(), before);
+    EXPECT_NE(form->keyPad().extraControl(0).top(), extraLayoutKeys()[0].top);
+    EXPECT_TRUE(rig.sender.sent.empty());
     // Back to Locked: the blank key is still blank and disabled.
     QTest::mouseClick(form->layoutPanel().lockedOption(), Qt::LeftButton);
     EXPECT_FALSE(b->isEnabled());

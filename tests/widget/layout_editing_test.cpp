@@ -37,7 +37,7 @@ TEST(KeySelectorList, HoldsTheEntriesInOrderWithNothingChosen) {
     Rig rig;
     auto form = rig.loaded();
     QComboBox* combo = form->sizingPanel().keySelector();
-    ASSERT_EQ(combo->count(), 78);
+    ASSERT_EQ(combo->count(), 85);
     EXPECT_EQ(combo->itemText(0), "ALL");
     EXPECT_EQ(combo->itemText(1), "A");
     EXPECT_EQ(combo->itemText(27), "0");

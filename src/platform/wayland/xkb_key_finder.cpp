@@ -33,6 +33,7 @@ ModifierMasks ModifierMasks::of(xkb_keymap* keymap) {
     masks.lock = maskOf(keymap, XKB_MOD_NAME_CAPS);
     masks.control = maskOf(keymap, XKB_MOD_NAME_CTRL);
     masks.alt = maskOf(keymap, XKB_MOD_NAME_ALT);
+    masks.super = maskOf(keymap, XKB_MOD_NAME_LOGO);
     // Every layout shipped with xkeyboard-config puts the third level on Mod5.
     masks.altGr = maskOf(keymap, "Mod5");
     return masks;
@@ -40,7 +41,7 @@ ModifierMasks ModifierMasks::of(xkb_keymap* keymap) {
 
 xkb_mod_mask_t ModifierMasks::forPrefixes(const KeyStroke& stroke) const {
     return (stroke.shift ? shift : 0) | (stroke.ctrl ? control : 0) | (stroke.alt ? alt : 0) |
-           (stroke.altGr ? altGr : 0);
+           (stroke.altGr ? altGr : 0) | (stroke.super ? super : 0);
 }
 
 std::optional<XkbKey> findKeyFor(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keysym_t keysym) {

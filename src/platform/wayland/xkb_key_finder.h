@@ -23,6 +23,7 @@ struct ModifierMasks {
     xkb_mod_mask_t control = 0;
     xkb_mod_mask_t alt = 0;
     xkb_mod_mask_t altGr = 0;  // the third level's modifier
+    xkb_mod_mask_t super = 0;  // the logo key's modifier (Mod4)
 
     static ModifierMasks of(xkb_keymap* keymap);
     xkb_mod_mask_t forPrefixes(const KeyStroke& stroke) const;

@@ -46,7 +46,7 @@ constexpr std::chrono::milliseconds kTemporaryBindingLifetime{1000};
 // shorter, as it holds up the program's exit.
 constexpr std::chrono::milliseconds kTemporaryBindingExitSettle{250};
 
-// The keys held for a "+", "^", "%" prefix, in order of preference.
+// The keys held for a "+", "^", "%", "#" prefix, in order of preference.
 struct PrefixKeys {
     bool KeyStroke::*flag;
     std::array<KeySym, 2> keysyms;
@@ -56,6 +56,7 @@ constexpr std::array kPrefixKeys{
     PrefixKeys{&KeyStroke::shift, {XK_Shift_L, XK_Shift_R}, ShiftMask},
     PrefixKeys{&KeyStroke::ctrl, {XK_Control_L, XK_Control_R}, ControlMask},
     PrefixKeys{&KeyStroke::alt, {XK_Alt_L, XK_Alt_R}, Mod1Mask},
+    PrefixKeys{&KeyStroke::super, {XK_Super_L, XK_Super_R}, Mod4Mask},
 };
 
 KeySym keysymForCharacter(char32_t character) {
