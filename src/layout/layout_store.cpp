@@ -110,6 +110,7 @@ void LayoutStore::restore() {
     // A record from before the extra keys has none: they keep their places, or find free ones.
     const ExtraKeyLayout extras =
         decodeExtraKeyLayout(settings_->read(kApplicationName, kLayoutSection, kExtraKeyLayoutSettingKey, ""));
+    arranging_ = true;
     if (arrangementFromText(extras.arrangement) == Arrangement::LikePc) {
         rememberBuiltPlaces();
         applied_ = Arrangement::LikePc;
@@ -125,6 +126,7 @@ void LayoutStore::restore() {
         apply(keys.extraControl(at), update);
         if (visible) keys.setExtraKeyHiddenByUser(at, !*visible);
     }
+    arranging_ = false;
     applyArrangement(wanted);
     fitShiftToIsoKey();
     moveCoveredExtraKeys();
@@ -142,6 +144,8 @@ void LayoutStore::setChosenArrangement(Arrangement arrangement) {
 }
 
 void LayoutStore::onKeysChanged() {
+    // Keys shown or hidden while arranging are dealt with once it is done.
+    if (arranging_) return;
     applyArrangement(wantedArrangement());
     fitShiftToIsoKey();
     moveCoveredExtraKeys();
@@ -187,8 +191,8 @@ void LayoutStore::rememberBuiltPlaces() {
 void LayoutStore::applyArrangement(Arrangement arrangement) {
     if (arrangement == applied_ || !elements_.keys) return;
     KeyPad& keys = *elements_.keys;
-    // Set first: the keys shown or hidden below call back here.
     applied_ = arrangement;
+    arranging_ = true;
     if (arrangement == Arrangement::LikePc) {
         beforePc_.clear();
         for (const DefaultKeyGeometry* row : movedByPc()) {
@@ -211,6 +215,7 @@ void LayoutStore::applyArrangement(Arrangement arrangement) {
         shiftNarrowed_ = false;
     }
     keys.setPcArrangement(arrangement == Arrangement::LikePc);
+    arranging_ = false;
     fitShiftToIsoKey();
     moveCoveredExtraKeys();
 }
@@ -242,8 +247,10 @@ void LayoutStore::moveCoveredExtraKeys() {
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
         PlacedWidget& extra = keys.extraControl(i);
         if (!extra.isVisible()) continue;
-        const std::vector<KeyBox> taken = takenBoxes(i);
+        // Only a key at the place the program gave it; where the user put one, it stays.
         const KeyBox box = boxOf(extra);
+        if (const auto place = extraKeyPlace(i, applied_); place && *place != box) continue;
+        const std::vector<KeyBox> taken = takenBoxes(i);
         if (std::ranges::none_of(taken, [&](const KeyBox& other) { return box.overlaps(other); })) continue;
         // No free place at all: it stays, drawn over, rather than leaving the window.
         if (const auto free = freePlaceFor(box.width, box.height, taken, kFreeAreaWidth, kFreeAreaHeight))
@@ -280,10 +287,13 @@ void LayoutStore::applyDefaults() {
     keysOnly.setVisible(true);
     // The keys the table lacks at their places in the arrangement in effect.
     const Arrangement inEffect = applied_;
+    arranging_ = true;
     applied_ = Arrangement::AsBuilt;
     beforePc_.clear();
+    shiftNarrowed_ = false;
     keys.setPcArrangement(false);
     placeExtraKeysFor(Arrangement::AsBuilt);
+    arranging_ = false;
     applyArrangement(inEffect);
     emit panelsChanged();
 }

@@ -67,6 +67,7 @@ private:
     std::vector<RememberedKey> beforePc_;
     std::array<bool, kExtraKeyCount> hiddenBeforePc_{};
     bool shiftNarrowed_ = false;
+    bool arranging_ = false;
     SettingsStore* settings_;
     std::function<void(float, float)> setOuterSize_;
 };
