@@ -47,6 +47,10 @@ TEST_F(KeycodeTypingTest, KeysWithTheirModifiersAround) {
         {"us", "^{c}", "+LCTL +AB03 -AB03 -LCTL"},
         {"us", "^+{TAB}", "+LFSH +LCTL +TAB -TAB -LCTL -LFSH"},
         {"us", "%{F4}", "+LALT +FK04 -FK04 -LALT"},
+        // Super held around a letter; alone, the left Super key; Menu its own key.
+        {"us", "#{l}", "+LWIN +AC09 -AC09 -LWIN"},
+        {"us", "{SUPER}", "+LWIN -LWIN"},
+        {"us", "{MENU}", "+COMP -COMP"},
         {"us", "{ENTER}", "+RTRN -RTRN"},
         {"us", "{<AD01>}", "+AD01 -AD01"},
         {"de", "{<AD01>}", "+AD01 -AD01"},
