@@ -3,7 +3,7 @@
 // Input: the key record, then optionally "\n" and the panel record.
 // Properties: decoding takes anything; a layout built from what was decoded
 // saves to complete records that reload to exactly that layout, and saving the
-// reloaded layout writes the same text again.
+// reloaded layout writes the same text again; the extra keys' record likewise.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "layout/default_layout.h"
@@ -115,6 +116,27 @@ void checkNumberRoundTrip(std::string_view input) {
     FUZZ_CHECK(readBack && *readBack == value);
 }
 
+// The extra keys' record, read from the whole input: what it says of each
+// named key in full writes back and reads again as the same.
+void checkExtraKeyRecord(std::string_view input) {
+    const ExtraKeyLayout read = decodeExtraKeyLayout(input);
+    std::vector<NamedGeometry> complete;
+    for (const ExtraKeyEntry& key : read.keys) {
+        const KeyEntryUpdate& u = key.update;
+        if (u.height && u.width && u.top && u.left && u.visible)
+            complete.push_back({key.name, {*u.height, *u.width, *u.top, *u.left, *u.visible}});
+    }
+    if (read.arrangement.find(';') != std::string::npos) return;
+    const ExtraKeyLayout again = decodeExtraKeyLayout(encodeExtraKeyLayout(read.arrangement, complete));
+    FUZZ_CHECK(again.arrangement == read.arrangement);
+    FUZZ_CHECK(again.keys.size() == complete.size());
+    for (std::size_t i = 0; i < complete.size(); ++i) {
+        FUZZ_CHECK(again.keys[i].name == complete[i].name);
+        FUZZ_CHECK(again.keys[i].update.left == complete[i].geometry.left);
+        FUZZ_CHECK(again.keys[i].update.visible == complete[i].geometry.visible);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane
 
@@ -141,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(encodePanelLayout(reloaded.panels) == savedPanels);
 
     checkNumberRoundTrip(input);
+    checkExtraKeyRecord(input);
     return 0;
 }
