@@ -29,8 +29,7 @@ KeyPad::KeyPad(QWidget* area, TwipsPerPixel tpp, std::span<const KeyPlace> place
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
         const ExtraLayoutKey& extra = extraLayoutKeys()[i];
         // Super and Menu show their names; the others what the layout puts on them.
-        const std::string_view caption =
-            extra.role == ExtraKeyRole::FollowsLayout ? std::string_view{} : extra.selectorName;
+        const std::string_view caption = followsLayout(extra.role) ? std::string_view{} : extra.selectorName;
         auto* button = new KeyButton(KeyInfo{extra.key.index, caption, KeyFont::Default, {}}, area);
         extraButtons_[i] = button;
         extraControls_[i] = PlacedWidget(button, tpp, extra.left, extra.top, extra.width, extra.height);
@@ -144,7 +143,7 @@ void KeyPad::followLayout(std::span<const KeySymbols> symbols, std::span<const K
     if (!extraSymbols.empty()) shown = shownExtraKeys(symbols, extraSymbols);
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
         const ExtraLayoutKey& extra = extraLayoutKeys()[i];
-        if (extra.role != ExtraKeyRole::FollowsLayout) continue;
+        if (!followsLayout(extra.role)) continue;
         const KeySymbols own = extraSymbols.empty() ? KeySymbols{} : extraSymbols[i];
         const LayoutKeyLook look = lookOf(extra.key, own);
         shown[i] = shown[i] && !look.blank;
@@ -160,7 +159,7 @@ void KeyPad::followLayout(std::span<const KeySymbols> symbols, std::span<const K
 
 bool KeyPad::isExtraKeyWanted(std::size_t position) const {
     if (!following_ || position >= kExtraKeyCount) return false;
-    return extraLayoutKeys()[position].role == ExtraKeyRole::FollowsLayout ? shownByLayout_[position] : pcArrangement_;
+    return followsLayout(extraLayoutKeys()[position].role) ? shownByLayout_[position] : pcArrangement_;
 }
 
 void KeyPad::updateExtraKeys(bool followingChanged) {

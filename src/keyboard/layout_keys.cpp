@@ -45,9 +45,9 @@ constexpr std::array<ExtraLayoutKey, kExtraKeyCount> kExtraKeys{{
      2520, 300, 375},
     {LayoutKey{kFirstExtraKeyIndex + 2, "LSGT", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Left of Z", 30, 2040, 300,
      375},
-    {LayoutKey{kFirstExtraKeyIndex + 3, "AB11", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Right of /", 6397, 1560,
+    {LayoutKey{kFirstExtraKeyIndex + 3, "AB11", KeySymbols{}}, ExtraKeyRole::OwnKeyOfLayout, "Right of /", 6397, 1560,
      300, 375},
-    {LayoutKey{kFirstExtraKeyIndex + 4, "AE13", KeySymbols{}}, ExtraKeyRole::FollowsLayout, "Left of BS", 7000, 1080,
+    {LayoutKey{kFirstExtraKeyIndex + 4, "AE13", KeySymbols{}}, ExtraKeyRole::OwnKeyOfLayout, "Left of BS", 7000, 1080,
      300, 375},
     {LayoutKey{kSuperKey, "LWIN", KeySymbols{}}, ExtraKeyRole::Super, "Super", 840, 2520, 495, 375},
     {LayoutKey{kMenuKey, "COMP", KeySymbols{}}, ExtraKeyRole::Menu, "Menu", 4980, 2520, 435, 375},
@@ -134,7 +134,12 @@ std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layo
     };
     std::array<bool, kExtraKeyCount> shown{};
     for (std::size_t i = 0; i < kExtraKeyCount && i < extraSymbols.size(); ++i) {
-        if (kExtraKeys[i].role != ExtraKeyRole::FollowsLayout) continue;
+        const ExtraKeyRole role = kExtraKeys[i].role;
+        if (role == ExtraKeyRole::OwnKeyOfLayout) {
+            shown[i] = extraSymbols[i].plain != 0 || extraSymbols[i].shifted != 0;
+            continue;
+        }
+        if (role != ExtraKeyRole::FollowsLayout) continue;
         // The US symbols count too: the key table has no key for ; : ' " either.
         const auto isNew = [&](std::uint32_t keysym) { return keysym != 0 && !typedElsewhere(keysym); };
         shown[i] = isNew(extraSymbols[i].plain) || isNew(extraSymbols[i].shifted);

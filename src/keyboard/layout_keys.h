@@ -40,7 +40,16 @@ const LayoutKey* layoutKeyAt(KeyIndex index);
 // while the layout puts a character on it that no other key types (the US
 // layout's ; and ' included); and the Super and Menu keys, which the PC
 // arrangement shows. Their places are stored in a record of their own.
-enum class ExtraKeyRole : std::uint8_t { FollowsLayout, Super, Menu };
+enum class ExtraKeyRole : std::uint8_t {
+    FollowsLayout,   // shown while it types a character no other key types
+    OwnKeyOfLayout,  // shown wherever the layout has the key at all (Brazilian, Japanese)
+    Super,
+    Menu,
+};
+// Whether the layout decides what the key shows and types.
+constexpr bool followsLayout(ExtraKeyRole role) {
+    return role == ExtraKeyRole::FollowsLayout || role == ExtraKeyRole::OwnKeyOfLayout;
+}
 
 struct ExtraLayoutKey {
     LayoutKey key;  // `us` holds what a US keyboard has there (none for LSGT)
@@ -59,9 +68,12 @@ std::optional<std::size_t> extraKeyPosition(KeyIndex index);
 
 // Which extra keys show, in extraLayoutKeys() order, for the symbols of the
 // layout keys (`layoutSymbols`, one per layoutKeys() entry) and of the extra
-// keys (none for Super and Menu, which the layout does not decide). One shows when its unshifted or shifted symbol is one no layout key
-// types at any level: so on a US layout ; and ' show (the ISO key's < > come
-// from , and .), on German ö, ä and <.
+// keys (none for Super and Menu, which the layout does not decide). One that
+// follows the layout shows when its unshifted or shifted symbol is one no
+// layout key types at any level: so on a US layout ; and ' show (the ISO
+// key's < > come from , and .), on German ö, ä and <. The Brazilian and
+// Japanese keys show wherever the layout has them (Brazilian / ? also sit on
+// AltGr Q and W, yet the key is on every such keyboard).
 std::array<bool, kExtraKeyCount> shownExtraKeys(std::span<const KeySymbols> layoutSymbols,
                                                 std::span<const KeySymbols> extraSymbols);
 PhysicalKeyName physicalNameOf(const LayoutKey& key);

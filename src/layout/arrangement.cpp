@@ -67,7 +67,7 @@ std::optional<KeyBox> extraKeyPlace(std::size_t position, Arrangement arrangemen
     const ExtraLayoutKey& extra = extraLayoutKeys()[position];
     if (arrangement == Arrangement::LikePc) return kPcExtraPlaces[position].place;
     // Super and Menu belong to the PC arrangement only.
-    if (extra.role != ExtraKeyRole::FollowsLayout) return std::nullopt;
+    if (!followsLayout(extra.role)) return std::nullopt;
     return KeyBox{extra.left, extra.top, extra.width, extra.height};
 }
 

@@ -7,7 +7,8 @@
 # The extra keys for the physical keys the key table lacks (the US ";" and
 # "'" places, the ISO key left of Z) type ; : ' " on US, where the key table
 # has no key for them (the ISO key is absent there: , and . type < >), and
-# ö, ä and < > | on German. The focus stays on the terminal throughout.
+# ö, ä and < > | on German; the Japanese and Brazilian keys type _ | and / ?.
+# The focus stays on the terminal throughout.
 source "$(dirname "${BASH_SOURCE[0]}")/program.sh"
 
 command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed (x11-xkb-utils)"
@@ -27,7 +28,8 @@ e2e_focus_window "$terminal"
 readonly Q=16 E=4 Y=24 A=0 TWO=28 LEFT_BRACKET=81 SHIFT=44 RIGHT_ALT=49
 
 # The extra keys' places in twips (left top width height), as the layout keys table has them.
-declare -A EXTRA_KEY=([AC10]="30 2520 300 375" [AC11]="375 2520 300 375" [LSGT]="30 2040 300 375")
+declare -A EXTRA_KEY=([AC10]="30 2520 300 375" [AC11]="375 2520 300 375" [LSGT]="30 2040 300 375"
+    [AB11]="6397 1560 300 375" [AE13]="7000 1080 300 375")
 
 # click_extra_key NAME: clicks the middle of the extra key's place, shown or not.
 click_extra_key() {
@@ -87,6 +89,19 @@ click_extra_key AC10
 click_extra_key AC11
 e2e_expect_terminal_text "mù" "the extra keys on fr"
 
+# The Japanese keys right of / and left of BS, and the Brazilian one right of /.
+switch_layout jp
+click_keys $SHIFT
+click_extra_key AB11
+click_keys $SHIFT
+click_extra_key AE13
+e2e_expect_terminal_text "_|" "the extra keys on jp"
+switch_layout br
+click_extra_key AB11
+click_keys $SHIFT
+click_extra_key AB11
+e2e_expect_terminal_text "/?" "the extra key on br"
+
 switch_layout -layout us,ru -option grp:caps_toggle
 click_keys $Q
 # The Caps Lock key, which grp:caps_toggle made the group toggle, as a
@@ -113,4 +128,4 @@ e2e_expect_terminal_text "am" "on the third of us,de,fr"
 
 e2e_expect_no_key_left_down /dev/null
 e2e_quorvane_alive || e2e_fail "the program died"
-echo "PASS: typed on us, de, fr, us,ru and the third group of us,de,fr into a terminal"
+echo "PASS: typed on us, de, fr, jp, br, us,ru and the third group of us,de,fr into a terminal"

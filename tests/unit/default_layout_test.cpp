@@ -84,7 +84,7 @@ TEST(DefaultLayout, TheLayoutsExtraKeysSitInFreeSpaceAmongTheKeysRows) {
     std::vector<Box> extras;
     for (const ExtraLayoutKey& extra : extraLayoutKeys()) {
         // Super and Menu show in the PC arrangement only.
-        if (extra.role != ExtraKeyRole::FollowsLayout) continue;
+        if (!followsLayout(extra.role)) continue;
         const Box box{extra.left, extra.top, extra.width, extra.height};
         EXPECT_GE(box.left, 0) << extra.key.name;
         // Within the keys' rows, so the keys-only window, cut below them, keeps them whole.

@@ -209,6 +209,31 @@ TEST(FollowLayout, ExtraKeysShowOnlyWhereTheLayoutHasCharactersNoOtherKeyTypes) 
     }
 }
 
+TEST(FollowLayout, TheJapaneseAndBrazilianKeysShowWhereTheLayoutHasThemAndTypeTheirKeys) {
+    // As xkeyboard-config has them: jp puts \ _ right of / and \ | left of BS; br / ? right of ;.
+    const Table japanese{{"AB10", {'/', '?'}}, {"BKSL", {']', '}'}}, {"AB11", {'\\', '_'}}, {"AE13", {'\\', '|'}}};
+    const Table brazilian{{"AB10", {';', ':'}}, {"AB11", {'/', '?'}}};
+    constexpr std::size_t kRightOfSlash = 3, kLeftOfBackspace = 4;
+    Rig rig;
+    auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, japanese, brazilian});
+    rig.keyboardLayout = layout;
+    auto form = rig.loaded();
+    KeyPad& keys = form->keyPad();
+    EXPECT_FALSE(keys.extraControl(kRightOfSlash).isVisible());
+    EXPECT_FALSE(keys.extraControl(kLeftOfBackspace).isVisible());
+    layout->switchGroup(1);
+    ASSERT_TRUE(keys.extraControl(kRightOfSlash).isVisible());
+    ASSERT_TRUE(keys.extraControl(kLeftOfBackspace).isVisible());
+    EXPECT_EQ(keys.extraButton(kRightOfSlash)->accessibleName(), QStringLiteral("_ \\"));
+    EXPECT_EQ(keys.extraButton(kLeftOfBackspace)->accessibleName(), QStringLiteral("| \\"));
+    layout->switchGroup(2);
+    EXPECT_TRUE(keys.extraControl(kRightOfSlash).isVisible());
+    EXPECT_FALSE(keys.extraControl(kLeftOfBackspace).isVisible());
+    QTest::mouseClick(keys.button(44), Qt::LeftButton);
+    QTest::mouseClick(keys.extraButton(kRightOfSlash), Qt::LeftButton);
+    EXPECT_EQ(rig.sender.sent, (std::vector<std::string>{"+{<AB11>}"}));
+}
+
 TEST(FollowLayout, ExtraKeysTypeTheirPhysicalKeysAndGoWithTheLayout) {
     Rig rig;
     auto layout = std::make_shared<FakeKeyboardLayout>(std::vector<Table>{kUsWithExtras, kGermanWithExtras});
