@@ -204,6 +204,24 @@ TEST(Arrangement, SetDefaultsInThePcArrangementPutsEveryKeyAtItsPcPlace) {
     for (std::size_t i = 0; i < pc.size(); ++i) EXPECT_EQ(after[i], pc[i]) << "key " << i << " in table order";
 }
 
+TEST(Arrangement, ADamagedExtraKeyRecordAndAnUnknownArrangementLoadWhatTheyCan) {
+    Rig rig = withLayouts({kGermanWithExtras});
+    rig.settings.write("Quorvane", "Options", "Arrangement", "Dvorak");
+    {
+        auto form = rig.loaded();
+        form->layoutPanel().onSaveKeysClicked();
+    }
+    // Damaged fields, a name no key has, a record cut short.
+    rig.settings.write("Quorvane", "Keys", "key3", "Qwerty;AC10;x;280;;-60;maybe;ZZZZ;1;2;3;4;True;LSGT;375");
+    auto form = rig.loaded();
+    KeyPad& keys = form->keyPad();
+    EXPECT_EQ(geometryOf(keys.extraControl(kOe)), (Geometry{-60, 2520, 280, 375, true}));
+    EXPECT_EQ(geometryOf(keys.extraControl(kIso)), (Geometry{30, 2040, 300, 375, true}));
+    // An arrangement no choice offers is the built one, and ticks no choice.
+    EXPECT_EQ(keys.control(57)->width(), 1095);
+    for (const QAction* item : form->arrangementOption().menu()->actions()) EXPECT_FALSE(item->isChecked());
+}
+
 TEST(Arrangement, SuperArmsTheNextKeyAndClickedTwiceGoesOutAloneAndMenuIsAKey) {
     Rig rig = withLayouts({kUsWithExtras});
     rig.settings.write("Quorvane", "Options", "Arrangement", "PC");
