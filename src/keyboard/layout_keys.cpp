@@ -50,7 +50,7 @@ constexpr std::array<ExtraLayoutKey, kExtraKeyCount> kExtraKeys{{
     {LayoutKey{kFirstExtraKeyIndex + 4, "AE13", KeySymbols{}}, ExtraKeyRole::OwnKeyOfLayout, "Left of BS", 7000, 1080,
      300, 375},
     {LayoutKey{kSuperKey, "LWIN", KeySymbols{}}, ExtraKeyRole::Super, "Super", 840, 2520, 495, 375},
-    {LayoutKey{kMenuKey, "COMP", KeySymbols{}}, ExtraKeyRole::Menu, "Menu", 4980, 2520, 435, 375},
+    {LayoutKey{kMenuKey, "COMP", KeySymbols{}}, ExtraKeyRole::Menu, "Menu", 4920, 2520, 495, 375},
 }};
 static_assert(kFirstExtraKeyIndex > kAllKeysPassEnd);
 static_assert(kExtraKeys[kSuperKey - kFirstExtraKeyIndex].role == ExtraKeyRole::Super);

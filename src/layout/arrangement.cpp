@@ -14,8 +14,8 @@ namespace {
 // row ends L, ;, ', Enter, a little closer together so that Enter, which
 // stops short of the KeysOnly button, still shows its caption.
 constexpr std::array<DefaultKeyGeometry, 4> kPcTableKeys{{
-    {48, 375, 1995, 2520, 2160},  // SPACE
-    {49, 375, 615, 2520, 4260},   // right ALT
+    {48, 375, 1935, 2520, 2160},  // SPACE
+    {49, 375, 615, 2520, 4200},   // right ALT
     {50, 375, 495, 2520, 240},    // left CTR
     {57, 375, 465, 1560, 6150},   // Enter
 }};
@@ -35,7 +35,7 @@ constexpr std::array<PcPlace, kExtraKeyCount> kPcExtraPlaces{{
     {"AB11", std::nullopt},
     {"AE13", KeyBox{7000, 1080, 300, 375}},
     {"LWIN", KeyBox{840, 2520, 495, 375}},
-    {"COMP", KeyBox{4980, 2520, 435, 375}},
+    {"COMP", KeyBox{4920, 2520, 495, 375}},
 }};
 
 // The tops of the keys' rows, then rows below them.

@@ -26,7 +26,7 @@ e2e_focus_window "$terminal"
 declare -A PLACE=(
     [AC10]="5280 1560 375 375" [AC11]="5715 1560 375 375" [LSGT]="600 2040 375 375"
     [ENTER]="6150 1560 465 375" [ANSI_SHIFT]="360 2040 615 375" [ISO_SHIFT]="120 2040 375 375"
-    [ALTGR]="4260 2520 615 375" [SUPER]="840 2520 495 375" [Q]="840 1080 375 375"
+    [ALTGR]="4200 2520 615 375" [SUPER]="840 2520 495 375" [Q]="840 1080 375 375"
 )
 
 # click NAME...: clicks the middle of each place; the focus stays where it was.
