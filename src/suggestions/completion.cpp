@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/ascii.h"
-#include "suggestions/typing_context.h"
+#include "suggestions/word_breaks.h"
 
 namespace quorvane {
 namespace {
@@ -32,6 +32,8 @@ std::optional<std::string> completionText(std::string_view typedPart, std::strin
     return rest;
 }
 
+bool isPronounI(std::string_view word) { return word == "i" || word.starts_with("i'"); }
+
 std::optional<std::string> keySequenceFor(std::string_view text) {
     std::string sequence;
     std::size_t pos = 0;
@@ -56,14 +58,12 @@ std::vector<std::string> pickableSuggestions(std::string_view typedPart, const s
     for (const std::string& word : words) {
         if (offered.size() >= count) break;
         const bool usable =
-            !word.empty() && startsWithIgnoringCase(word, typedPart) &&
-            std::ranges::none_of(word, [](char c) { return isWordBreak(static_cast<unsigned char>(c)); }) &&
-            keySequenceFor(word).has_value();
+            startsWithIgnoringCase(word, typedPart) && isOneWord(word) && keySequenceFor(word).has_value();
         const bool seen =
             std::ranges::any_of(offered, [&word](const std::string& o) { return equalsIgnoringAsciiCase(o, word); });
         if (!usable || seen) continue;
         std::string shown = word;
-        if (sentenceStart || shown == "i") shown[0] = asciiUpper(shown[0]);
+        if (sentenceStart || isPronounI(shown)) shown[0] = asciiUpper(shown[0]);
         // What the pick types: the letters typed, then the completion's rest.
         const std::string rest = completionText(typedPart, shown, capsLock).value_or(" ");
         shown = std::string(typedPart) + rest.substr(0, rest.size() - 1);

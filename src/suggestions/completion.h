@@ -29,7 +29,11 @@ std::optional<std::string> keySequenceFor(std::string_view text);
 // each spelt exactly as its pick will type it: the typed part as typed, the
 // rest as completionText gives it ("Th" shows "Them", "THE" shows "THEY",
 // Caps Lock shows capitals). A new word begins with a capital at the start
-// of a sentence; "i" is always "I" (presage's data is lower case).
+// of a sentence; "i" is always "I", "i'm" "I'm" (isPronounI).
+// Whether `word` is the pronoun I, alone or contracted ("i", "i'm", "i'll"),
+// which presage's lower-case data spells with a small letter.
+bool isPronounI(std::string_view word);
+
 std::vector<std::string> pickableSuggestions(std::string_view typedPart, const std::vector<std::string>& words,
                                              std::size_t count = kSuggestionCount, bool sentenceStart = false,
                                              bool capsLock = false);

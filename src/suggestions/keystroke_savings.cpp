@@ -30,7 +30,8 @@ std::size_t characterLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
-// Splits the text the way a person clicking it meets it: words, single
+// Splits the text the way a person clicking it meets it: words (an
+// apostrophe inside one included, as the typing context keeps it), single
 // marks, and white space folded into one space or one paragraph break.
 class Tokenizer {
 public:
@@ -46,11 +47,11 @@ public:
             return Token{newlines >= 2 ? TokenKind::ParagraphBreak : TokenKind::Space,
                          text_.substr(start, pos_ - start)};
         }
-        if (isWordBreak(static_cast<unsigned char>(c))) {
+        if (breaksWordAt(text_, pos_)) {
             ++pos_;
             return Token{TokenKind::Mark, text_.substr(start, 1)};
         }
-        while (pos_ < text_.size() && !isWordBreak(static_cast<unsigned char>(text_[pos_]))) {
+        while (pos_ < text_.size() && !breaksWordAt(text_, pos_)) {
             pos_ += characterLength(text_, pos_);
         }
         return Token{TokenKind::Word, text_.substr(start, pos_ - start)};

@@ -26,8 +26,10 @@ std::vector<std::string> stripWords(const StripQuestion& question, WordPredictor
     const std::string_view typed = question.partialWord;
     std::vector<std::string> words = pickableSuggestions(typed, predictor.predict(question.text, kSuggestionCount),
                                                          kSuggestionCount, question.sentenceStart, question.capsLock);
+    // A word ending in an apostrophe is a contraction begun or a closing
+    // quotation mark: no slip to correct, and "quoted'" must not become "quoted".
     if (!words.empty() || letterCount(typed) < kFewestCorrectedLetters || typed.size() > kLongestCorrectedWord ||
-        !question.text.ends_with(typed)) {
+        !question.text.ends_with(typed) || typed.ends_with('\'')) {
         return words;
     }
     // The model's completions of every variant, the best of each variant

@@ -62,12 +62,6 @@ std::optional<std::string> typedCharacter(std::string_view body, bool shift) {
 
 }  // namespace
 
-bool isWordBreak(char32_t c) {
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-    return c < 0x80 &&
-           ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~'));
-}
-
 void TypingContext::keysSent(std::string_view sequence) {
     bool shift = false;
     bool ctrlOrAlt = false;
@@ -147,7 +141,7 @@ std::string_view TypingContext::partialWord() const {
 std::string_view TypingContext::textBeforeWord() const {
     std::size_t start = text_.size();
     // Only ASCII characters break words, so scanning bytes backwards is safe.
-    while (start > 0 && !isWordBreak(static_cast<unsigned char>(text_[start - 1]))) --start;
+    while (start > 0 && !breaksWordAt(text_, start - 1)) --start;
     return std::string_view{text_}.substr(0, start);
 }
 

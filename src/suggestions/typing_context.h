@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "suggestions/word_breaks.h"
+
 namespace quorvane {
 
 class TypingContext {
@@ -27,7 +29,8 @@ public:
     // Everything known, UTF-8.
     const std::string& text() const { return text_; }
     // The word being typed: the letters and digits after the last space or
-    // punctuation mark; empty right after one.
+    // punctuation mark, with an apostrophe inside it (breaksWordAt); empty
+    // right after a break.
     std::string_view partialWord() const;
     // The text in front of the partial word.
     std::string_view textBeforeWord() const;
@@ -40,9 +43,5 @@ private:
     void append(std::string_view utf8Character);
     std::string text_;
 };
-
-// True for the characters that end a word the way presage's tokenizer does:
-// white space and ASCII punctuation (the apostrophe included).
-bool isWordBreak(char32_t c);
 
 }  // namespace quorvane

@@ -8,7 +8,7 @@
 
 #include "common/ascii.h"
 #include "suggestions/completion.h"
-#include "suggestions/typing_context.h"
+#include "suggestions/word_breaks.h"
 
 namespace quorvane {
 namespace {
@@ -118,12 +118,10 @@ std::vector<std::string> pickableCorrections(std::string_view typed, const std::
     std::vector<std::string> offered;
     for (std::string word : rankCorrections(typed, completions, spellings, std::numeric_limits<std::size_t>::max())) {
         if (offered.size() >= count) break;
-        const bool oneWord =
-            std::ranges::none_of(word, [](char c) { return c != '\'' && isWordBreak(static_cast<unsigned char>(c)); });
-        if (!oneWord || !keySequenceFor(word)) continue;
+        if (!isOneWord(word) || !keySequenceFor(word)) continue;
         if (capitals) {
             word = asciiUpper(word);
-        } else if (capitalFirst || word == "i") {
+        } else if (capitalFirst || isPronounI(word)) {
             word[0] = asciiUpper(word[0]);
         }
         offered.push_back(std::move(word));

@@ -78,12 +78,15 @@ TEST(KeySequenceFor, EveryCharacterArrivesLiterallyWithoutModifiers) {
 TEST(PickableSuggestions, OnlyWordsAPickCanCompleteEachOnceAtMostFive) {
     const std::vector<std::string> words{"the", "The", "they", "a", "th{x", "then", "there", "these", "this"};
     EXPECT_EQ(pickableSuggestions("th", words), (std::vector<std::string>{"the", "they", "then", "there", "these"}));
-    EXPECT_EQ(pickableSuggestions("", {"it's", "it", "well-known"}), (std::vector<std::string>{"it"}));
+    // An apostrophe inside a word keeps it one word; at its start or end it is a quotation mark.
+    EXPECT_EQ(pickableSuggestions("", {"it's", "it", "well-known", "'tis", "students'"}),
+              (std::vector<std::string>{"it's", "it"}));
 }
 
 TEST(PickableSuggestions, CapitalAtSentenceStartAndForI) {
     EXPECT_EQ(pickableSuggestions("", {"the", "i"}, kSuggestionCount, true), (std::vector<std::string>{"The", "I"}));
     EXPECT_EQ(pickableSuggestions("", {"the", "i"}), (std::vector<std::string>{"the", "I"}));
+    EXPECT_EQ(pickableSuggestions("", {"i'm", "i'll", "it's"}), (std::vector<std::string>{"I'm", "I'll", "it's"}));
 }
 
 TEST(PickableSuggestions, ShownAsThePickWillTypeThem) {

@@ -61,6 +61,24 @@ TEST(KeystrokeSavings, CountsAsAPersonClickingEveryCharacterWould) {
     }
 }
 
+// Offers "don't" from "d" on: a contraction is one word to pick.
+class ContractionPredictor final : public WordPredictor {
+public:
+    std::vector<std::string> predict(std::string_view context, std::size_t) override {
+        return context.ends_with('d') ? std::vector<std::string>{"don't"} : std::vector<std::string>{};
+    }
+};
+
+TEST(KeystrokeSavings, AContractionIsOneWord) {
+    ContractionPredictor predictor;
+    // d, pick "on't " (its space is the text's), "." takes the space back
+    const KeystrokeCount count = countKeystrokes("don't do.", predictor);
+    EXPECT_EQ(count.words, 2);
+    EXPECT_EQ(count.withoutSuggestions, 9);
+    EXPECT_EQ(count.picks, 1);
+    EXPECT_EQ(count.withSuggestions, 2 + 3);  // d, pick; d, o, "."
+}
+
 TEST(KeystrokeSavings, FigureIsOneMinusTheRatio) {
     FakePredictor predictor;
     const KeystrokeCount count = countKeystrokes("a cat sat.", predictor);

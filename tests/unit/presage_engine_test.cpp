@@ -47,6 +47,31 @@ TEST(PresageEngine, PredictsEnglishWordsQuickly) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(100));
 }
 
+TEST(PresageEngine, OurModelOffersContractionsAndPossessives) {
+    PredictorOptions options = builtModule();
+    options.databasePath = QStringLiteral(QUORVANE_WORD_MODEL);
+    const PredictorLoad load = loadWordPredictor(options);
+    ASSERT_TRUE(load.predictor) << load.reason.toStdString();
+    ASSERT_TRUE(load.notice.isEmpty()) << load.notice.toStdString();
+    struct Case {
+        const char* context;
+        const char* offered;  // among the five
+    };
+    const Case cases[] = {
+        {"I don", "don't"}, {"I don'", "don't"}, {"I'", "I'm"},      {"it'", "it's"},
+        {"you'", "you're"}, {"John'", "John's"}, {"I can", "can't"},
+    };
+    for (const Case& c : cases) {
+        const std::string context = c.context;
+        const std::string typed = context.substr(context.find_last_of(' ') + 1);
+        const auto words = pickableSuggestions(typed, load.predictor->predict(context, kSuggestionCount));
+        EXPECT_NE(std::ranges::find(words, c.offered), words.end()) << c.context;
+    }
+    // After the contraction a new word is predicted from it.
+    const auto next = load.predictor->predict("I don't ", kSuggestionCount);
+    EXPECT_NE(std::ranges::find(next, "know"), next.end());
+}
+
 TEST(PresageEngine, ReadsNoProfileAndLearnsNothingWhileLearningIsOff) {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "suggestions/presage/word_model_check.h"
+#include "suggestions/word_breaks.h"
 #include "suggestions/word_predictor.h"
 
 namespace quorvane {
@@ -187,7 +188,11 @@ public:
         for (auto it = std::ranges::lower_bound(words_, prefix); it != words_.end() && it->starts_with(prefix); ++it) {
             matches.emplace_back(*it);
         }
-        std::ranges::stable_sort(matches, {}, &std::string_view::size);
+        // Contractions and possessives after the plain words ("cab's" must not
+        // push "cable" out), each kind shortest first.
+        std::ranges::stable_sort(matches, {}, [](std::string_view word) {
+            return std::pair(word.find('\'') != std::string_view::npos, word.size());
+        });
         for (const std::string_view match : matches) {
             if (words.size() >= count) break;
             if (match.size() > prefix.size() && std::ranges::find(words, match) == words.end()) {
@@ -201,10 +206,14 @@ private:
     std::vector<std::string> words_;
 };
 
-// The word being typed at the end of `context`, in lower case.
+// The word being typed at the end of `context` (its letters, an apostrophe
+// inside it included), in lower case.
 std::string typedPrefix(std::string_view context) {
     std::size_t start = context.size();
-    while (start > 0 && std::isalpha(static_cast<unsigned char>(context[start - 1]))) --start;
+    while (start > 0 && (std::isalpha(static_cast<unsigned char>(context[start - 1])) ||
+                         (context[start - 1] == '\'' && !breaksWordAt(context, start - 1)))) {
+        --start;
+    }
     std::string prefix(context.substr(start));
     for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return prefix;
@@ -229,8 +238,10 @@ public:
             presage_->config("Presage.Selector.SUGGESTIONS", std::to_string(count));
             suggestions_ = count;
         }
-        callback_.setPast(context);
+        // The model keeps "don't" as one word only in its own spelling.
+        callback_.setPast(modelSpelling(context));
         std::vector<std::string> words = presage_->predict();
+        for (std::string& word : words) word = typedSpelling(word);
         wordList_.fill(typedPrefix(context), count, words);
         return words;
     }
