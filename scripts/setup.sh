@@ -11,7 +11,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins li
                 libhunspell-dev hunspell-en-us
                 libxcb-xkb-dev libxcb-xinput-dev libxcb-xtest0-dev libxkbcommon-dev libatspi2.0-dev libwayland-dev libxkbcommon-x11-dev)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xterm trayer x11-utils x11-xserver-utils imagemagick locales lintian man-db
-               x11-xkb-utils at-spi2-core dbus python3-gi gir1.2-gtk-3.0 sway xwayland foot grim mutter
+               x11-xkb-utils at-spi2-core dbus python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 sway xwayland foot grim mutter
                kwin-wayland libkf5service-bin clang-format)
 
 as_root() {

@@ -67,6 +67,16 @@ TEST(PresageEngine, OurModelOffersContractionsAndPossessives) {
         const auto words = pickableSuggestions(typed, load.predictor->predict(context, kSuggestionCount));
         EXPECT_NE(std::ranges::find(words, c.offered), words.end()) << c.context;
     }
+    // Typed a letter at a time: presage leaves out what it offered earlier in
+    // the word ("don't" at "do", not at "don"), yet offers it again once the
+    // apostrophe is typed.
+    load.predictor->predict("", kSuggestionCount);
+    const auto atDo = load.predictor->predict("do", kSuggestionCount);
+    ASSERT_NE(std::ranges::find(atDo, "don't"), atDo.end());
+    const auto atDon = load.predictor->predict("don", kSuggestionCount);
+    EXPECT_EQ(std::ranges::find(atDon, "don't"), atDon.end());
+    const auto afterApostrophe = load.predictor->predict("don'", kSuggestionCount);
+    EXPECT_NE(std::ranges::find(afterApostrophe, "don't"), afterApostrophe.end());
     // After the contraction a new word is predicted from it.
     const auto next = load.predictor->predict("I don't ", kSuggestionCount);
     EXPECT_NE(std::ranges::find(next, "know"), next.end());
