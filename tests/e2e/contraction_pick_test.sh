@@ -31,14 +31,8 @@ readonly D=3 O=14 N=13
 # The US "'" place (AC11), an extra key shown by Follow Keyboard Layout; in twips.
 readonly APOSTROPHE_KEY="375 2520 300 375"
 
-click_keys() {
-    local key
-    for key in "$@"; do
-        e2e_click_key "$key"
-        sleep 0.05
-        e2e_expect_focus_on "$terminal" "after clicking key $key"
-    done
-}
+# click_keys INDEX...: clicks each, checking the focus stays on the terminal.
+click_keys() { e2e_click_keys_keeping_focus "$terminal" "$@"; }
 click_apostrophe() {
     # shellcheck disable=SC2046
     e2e_click_client $(e2e_twips_rect_centre $APOSTROPHE_KEY)

@@ -39,15 +39,8 @@ click_extra_key() {
     e2e_expect_focus_on "$terminal" "after clicking the extra key $1"
 }
 
-# e2e_click_keys INDEX...: clicks each, checking the focus stays on the terminal.
-click_keys() {
-    local key
-    for key in "$@"; do
-        e2e_click_key "$key"
-        sleep 0.05
-        e2e_expect_focus_on "$terminal" "after clicking key $key"
-    done
-}
+# click_keys INDEX...: clicks each, checking the focus stays on the terminal.
+click_keys() { e2e_click_keys_keeping_focus "$terminal" "$@"; }
 
 # A new keymap reaches the keys within a fraction of a second; the clicks
 # right after it must already type on it.

@@ -289,6 +289,18 @@ e2e_click_key() {
     e2e_click_client $(e2e_key_centre "$index")
 }
 
+# e2e_click_keys_keeping_focus WINDOW KEY...: clicks each key (index or
+# name), checking after each that WINDOW still has the focus.
+e2e_click_keys_keeping_focus() {
+    local window=$1 key
+    shift
+    for key in "$@"; do
+        e2e_click_key "$key"
+        sleep 0.05
+        e2e_expect_focus_on "$window" "after clicking key $key"
+    done
+}
+
 # e2e_click_control NAME: clicks the middle of a named control where it was built.
 e2e_click_control() {
     # shellcheck disable=SC2046
