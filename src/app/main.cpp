@@ -17,6 +17,7 @@
 #include "platform/notification_icon.h"
 #include "platform/window_system.h"
 #include "startup/startup_question.h"
+#include "widgets/caption_widgets.h"
 #include "widgets/program_icon.h"
 #include "widgets/program_style.h"
 #include "platform/qt_text.h"
@@ -65,6 +66,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Owned by the application from here on.
     QApplication::setStyle(new ProgramStyle);
+    // Menus, dialogs and message boxes in the keys' face at the desktop's size:
+    // the desktop's own face would be a further font file, loaded at start by
+    // the first text laid out before its widget takes the window's font.
+    QApplication::setFont(inProgramFace(QApplication::font()));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));
     // The question window may be the only one shown; the program ends with the keyboard window alone.

@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "keyboard/key_painter.h"
+#include "widgets/caption_widgets.h"
 
 namespace quorvane {
 
 QFont smallKeyFont() {
-    // The serif face fontconfig picks for the small legends anyway, named
-    // directly: a family that is not installed costs a fallback search. Made
-    // once; every small key holds a shared copy.
+    // The window's own face, smaller: a face of their own cost the small
+    // legends a second font file and its glyphs at start. Made once; every
+    // small key holds a shared copy.
     static const QFont font = [] {
-        QFont small(QStringLiteral("DejaVu Serif"));
-        small.setStyleHint(QFont::Serif);
+        QFont small = formFont();
         small.setPointSizeF(6.75);
         return small;
     }();

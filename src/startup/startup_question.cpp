@@ -40,9 +40,7 @@ StartupQuestion::StartupQuestion(SettingsStore* settings, Desktop* desktop)
     setFixedSize(twipsToPixels(kWidth, tpp.x), twipsToPixels(kHeight, tpp.y));
 
     questionLabel_ = new QLabel(QStringLiteral("Would you like to have Quorvane run at Startup?"), this);
-    QFont labelFont;
-    labelFont.setFamily(QStringLiteral("Liberation Sans"));
-    labelFont.setStyleHint(QFont::SansSerif);
+    QFont labelFont = formFont();
     labelFont.setPointSizeF(13.5);
     labelFont.setWeight(QFont::Normal);
     questionLabel_->setFont(labelFont);

@@ -2,6 +2,7 @@
 #include "widgets/caption_widgets.h"
 
 #include <QPen>
+#include <algorithm>
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -17,9 +18,14 @@ constexpr int kScanOutlineWidth = 4;
 
 }  // namespace
 
-QFont formFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
+QFont inProgramFace(QFont font) {
+    font.setFamilies({QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont formFont() {
+    QFont font = inProgramFace(QFont());
     font.setPointSizeF(8);
     return font;
 }
@@ -34,10 +40,16 @@ void FittedButton::paintEvent(QPaintEvent*) {
 
     QFont font = this->font();
     const int available = width() - 2 * kTextMargin;
-    QFontMetrics metrics(font);
-    while (metrics.horizontalAdvance(caption) > available && font.pixelSize() != kSmallestPixelSize) {
-        font.setPixelSize(std::max(kSmallestPixelSize, QFontInfo(font).pixelSize() - 1));
-        metrics = QFontMetrics(font);
+    if (const int advance = QFontMetrics(font).horizontalAdvance(caption); advance > available) {
+        // A caption's width grows with the pixel size, so the size that fits is
+        // reckoned from one measure and then checked: every size tried is a
+        // font engine of its own, set up and given its glyphs.
+        const int usual = QFontInfo(font).pixelSize();
+        int size = std::clamp(usual * std::max(available, 0) / advance, kSmallestPixelSize,
+                              std::max(kSmallestPixelSize, usual - 1));
+        font.setPixelSize(size);
+        while (size > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(caption) > available)
+            font.setPixelSize(--size);
     }
     painter.setFont(font);
     painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,

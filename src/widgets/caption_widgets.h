@@ -9,6 +9,9 @@ namespace quorvane {
 // The font of the window's controls: a narrow sans face at 8 points, so that
 // captions fit the places designed for them.
 QFont formFont();
+// `font` (the desktop's, as a rule) in the face every window of the program
+// draws with, its size kept: one face file and its glyphs loaded, not one per window.
+QFont inProgramFace(QFont font);
 
 // A push button whose caption shrinks, never below a legible size, to fit its width.
 class FittedButton : public QPushButton {
