@@ -228,9 +228,6 @@ void KeyboardWindow::buildParts() {
     access_->makeMenuItems(optionsMenu_);
     dock_->makeMenuItems(optionsMenu_);
     connect(keysOnlyMode_->button(), &QPushButton::clicked, access_, &AccessController::cancel);
-    // Word suggestions are picked by hover as keys are.
-    for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
-        access_->addHoverButton(wordSuggestions_->strip().button(static_cast<int>(slot)));
     access_->load();
     // Keys in the user's own language: on unless switched off.
     layoutFollower_ = new LayoutFollower(*keyPad_, services_.keyboardLayout, services_.settings, this);
@@ -263,13 +260,17 @@ void KeyboardWindow::buildParts() {
     // Switch scanning: its own menus, switches and highlight.
     scanController_ = new ScanController(this, client_, *keyPad_, *layoutPanel_, services_.settings, showMessage);
     scanController_->makeMenuItems(optionsMenu_);
-    // Word suggestions are scanned first, as a row of their own.
-    std::vector<FittedButton*> stripSlots;
-    for (std::size_t slot = 0; slot < kSuggestionCount; ++slot)
-        stripSlots.push_back(wordSuggestions_->strip().button(static_cast<int>(slot)));
-    scanController_->setLeadingRow(std::move(stripSlots));
-    connect(&wordSuggestions_->strip(), &SuggestionStrip::wordsChanged, scanController_,
-            &ScanController::leadingRowChanged);
+    // Word suggestions are picked by hover as keys are, and scanned first, as
+    // a row of their own, from when their strip is made.
+    connect(wordSuggestions_, &WordSuggestions::stripMade, this, [this](SuggestionStrip& strip) {
+        std::vector<FittedButton*> stripSlots;
+        for (std::size_t slot = 0; slot < kSuggestionCount; ++slot) {
+            access_->addHoverButton(strip.button(static_cast<int>(slot)));
+            stripSlots.push_back(strip.button(static_cast<int>(slot)));
+        }
+        scanController_->setLeadingRow(std::move(stripSlots));
+        connect(&strip, &SuggestionStrip::wordsChanged, scanController_, &ScanController::leadingRowChanged);
+    });
     arrangeOptionsMenu();
 }
 

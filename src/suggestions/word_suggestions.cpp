@@ -33,6 +33,7 @@ WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPe
       settings_(settings),
       sender_(sender),
       activation_(activation),
+      tpp_(tpp),
       loader_([](const PredictorOptions& options) { return loadWordPredictor(options); }),
       spellCheckerLoader_([] { return loadHunspellSpellChecker(); }),
       activeWindow_(makeX11ActiveWindowProbe()) {
@@ -41,24 +42,31 @@ WordSuggestions::WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPe
     window_->takeCentralWidget();
     auto* column = new QWidget(window_);
     column->setObjectName(QStringLiteral("keysAndSuggestions"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    strip_ = new SuggestionStrip(tpp, column);
-    strip_->hide();
-    layout->addWidget(strip_);
-    layout->addWidget(keysArea, 1);
+    column_ = new QVBoxLayout(column);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(keysArea, 1);
     keysArea->show();
     window_->setCentralWidget(column);
 
     keysOnly_.setPartAbove([this] { return extraHeight(); },
                            [this] { return isOn() ? strip_->buttonsRegion(window_) : QRegion(); });
     connect(&keys_, &KeyPad::keysSent, this, &WordSuggestions::onKeysSent);
-    connect(strip_, &SuggestionStrip::wordPicked, this, &WordSuggestions::onWordPicked);
     keys_.setClickKeys([this](const std::string& keys) { return keysForKeyClick(keys); });
 }
 
 WordSuggestions::~WordSuggestions() = default;
+
+SuggestionStrip& WordSuggestions::strip() {
+    if (!strip_) {
+        strip_ = new SuggestionStrip(tpp_, column_->parentWidget());
+        strip_->hide();
+        column_->insertWidget(0, strip_);
+        connect(strip_, &SuggestionStrip::wordPicked, this, &WordSuggestions::onWordPicked);
+        emit stripMade(*strip_);
+    }
+    return *strip_;
+}
 
 void WordSuggestions::makeMenuItems(QMenu* options) {
     // The reason a missing engine gives is shown on the disabled item.
@@ -119,7 +127,7 @@ bool WordSuggestions::loadEngine() {
     if (!load.predictor) return false;
     service_ = std::make_unique<SuggestionService>(std::move(load.predictor), spellCheckerLoader_);
     // Words asked for before a password field took the focus are not shown in it.
-    connect(service_.get(), &SuggestionService::suggestionsReady, strip_, [this](const QStringList& words) {
+    connect(service_.get(), &SuggestionService::suggestionsReady, &strip(), [this](const QStringList& words) {
         if (!privateField_) strip_->setWords(words);
     });
     return true;
@@ -153,11 +161,13 @@ void WordSuggestions::turnOff() {
     lastPick_.reset();
     if (smartItem_) smartItem_->setEnabled(false);
     watchOwnWindow(false);
-    strip_->setWords({});
+    if (strip_) strip_->setWords({});
     showStrip(false);
 }
 
 void WordSuggestions::showStrip(bool shown) {
+    if (!shown && !strip_) return;
+    strip();
     if (strip_->isHidden() != shown) return;
     const int height = strip_->pixelHeight();
     strip_->setVisible(shown);
@@ -171,7 +181,8 @@ void WordSuggestions::showStrip(bool shown) {
 
 void WordSuggestions::setTwipsPerPixel(TwipsPerPixel tpp) {
     const int before = extraHeight();
-    strip_->setTwipsPerPixel(tpp);
+    tpp_ = tpp;
+    if (strip_) strip_->setTwipsPerPixel(tpp);
     if (isOn()) window_->resize(window_->width(), window_->height() + extraHeight() - before);
 }
 
@@ -188,7 +199,7 @@ void WordSuggestions::setPrivateField(bool inPasswordField) {
     if (privateField_ == inPasswordField) return;
     privateField_ = inPasswordField;
     context_.reset();
-    strip_->setWords({});
+    if (strip_) strip_->setWords({});
     requestSuggestions();
 }
 

@@ -20,6 +20,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QVBoxLayout;
 
 namespace quorvane {
 
@@ -40,9 +41,10 @@ public:
     using PredictorLoader = std::function<PredictorLoad(const PredictorOptions&)>;
     using SpellCheckerLoader = std::function<std::unique_ptr<SpellChecker>()>;
 
-    // Makes the window's central widget a column of the strip (hidden) above
-    // `keysArea`, which stays the area every key and panel is placed in. The
-    // strip takes `tpp` now; setTwipsPerPixel gives it a new one.
+    // Makes the window's central widget a column with room for the strip
+    // above `keysArea`, which stays the area every key and panel is placed
+    // in. The strip is made at its first use, at `tpp` or the scale
+    // setTwipsPerPixel gave since.
     WordSuggestions(QMainWindow* window, QWidget* keysArea, TwipsPerPixel tpp, KeyPad& keys, KeysOnlyMode& keysOnly,
                     SettingsStore* settings, KeySender* sender, Activation* activation);
     ~WordSuggestions() override;
@@ -64,7 +66,9 @@ public:
     bool inPrivateField() const { return privateField_; }
     // Pixels the strip adds to the window's height: 0 while off.
     int extraHeight() const;
-    SuggestionStrip& strip() { return *strip_; }
+    // The strip, made (hidden) at the first call: most sessions never turn
+    // suggestions on, and then never pay for it.
+    SuggestionStrip& strip();
     const TypingContext& context() const { return context_; }
     QAction* menuItem() const { return suggestionsItem_; }
     QAction* smartPunctuationMenuItem() const { return smartItem_; }
@@ -73,6 +77,10 @@ public:
 
     // A new scale rescales the strip and the window with it.
     void setTwipsPerPixel(TwipsPerPixel tpp);
+
+signals:
+    // The strip was made: hover and scanning can now reach its buttons.
+    void stripMade(SuggestionStrip& strip);
 
 public slots:
     void setOn(bool on);
@@ -111,6 +119,8 @@ private:
     SettingsStore* settings_;
     KeySender* sender_;
     Activation* activation_;
+    QVBoxLayout* column_ = nullptr;
+    TwipsPerPixel tpp_;
     SuggestionStrip* strip_ = nullptr;
     std::unique_ptr<SuggestionService> service_;
     TypingContext context_;

@@ -94,6 +94,26 @@ TEST(WordSuggestions, StoredSwitchReadsOnlyANonZeroNumberAsOn) {
     }
 }
 
+TEST(WordSuggestions, StripIsMadeOnlyWhenFirstTurnedOn) {
+    Rig rig;
+    auto form = loadedWith(rig, fixedLoader({"the"}));
+    const auto strips = [&form] { return form->findChildren<SuggestionStrip*>().size(); };
+    EXPECT_EQ(strips(), 0) << "off at start: no strip is built";
+    const QSize windowBefore = form->size();
+
+    form->wordSuggestions().menuItem()->trigger();
+    ASSERT_EQ(strips(), 1);
+    SuggestionStrip& strip = form->wordSuggestions().strip();
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(form->size(), windowBefore + QSize(0, strip.height()));
+
+    form->wordSuggestions().menuItem()->trigger();
+    EXPECT_EQ(form->size(), windowBefore);
+    form->wordSuggestions().menuItem()->trigger();
+    EXPECT_EQ(strips(), 1) << "made once, kept when switched off";
+    EXPECT_EQ(form->size(), windowBefore + QSize(0, strip.height()));
+}
+
 TEST(WordSuggestions, MenuItemShowsTheStripAndTheWindowGrowsByExactlyIt) {
     Rig rig;
     bool loaded = false;
@@ -488,45 +508,50 @@ TEST(WordSuggestions, KeysOnlyShapeHoldsTheStripsButtons) {
     EXPECT_TRUE(rig.windowSystem.shape.contains(keyT->mapTo(form.get(), keyT->rect().center())));
 }
 
-// Hover types a suggestion exactly as it types a key: once, after the delay.
+// Hover types a suggestion exactly as it types a key: once, after the delay;
+// with the strip made at start (stored on) and made later (switched on).
 TEST(WordSuggestions, HoverOnASuggestionPicksItOnce) {
     class SteadyRate final : public AutoRepeatSource {
     public:
         AutoRepeatRate current() override { return kFallbackAutoRepeat; }
     };
-    Rig rig;
-    rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
-    rig.settings.write("Quorvane", "Options", "HoverToType", "1");
-    // The clock outlives the window, whose timers it holds.
-    testing::ManualTimeSource time;
-    SteadyRate rates;
-    auto form = loadedWith(rig, fixedLoader({"the"}));
-    form->access().useTime(time, rates);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseMove(form->clientArea(), QPoint(2, 2));
-    click(*form, kKeyT);
-    click(*form, kKeyH);
-    SuggestionStrip& strip = form->wordSuggestions().strip();
-    ASSERT_TRUE(waitForWords(strip, {"the"}));
-    rig.sender.sent.clear();
+    for (const bool storedOn : {true, false}) {
+        SCOPED_TRACE(storedOn ? "stored on" : "switched on from the menu");
+        Rig rig;
+        if (storedOn) rig.settings.write("Quorvane", "Options", "WordSuggestions", "1");
+        rig.settings.write("Quorvane", "Options", "HoverToType", "1");
+        // The clock outlives the window, whose timers it holds.
+        testing::ManualTimeSource time;
+        SteadyRate rates;
+        auto form = loadedWith(rig, fixedLoader({"the"}));
+        if (!storedOn) form->wordSuggestions().menuItem()->trigger();
+        form->access().useTime(time, rates);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseMove(form->clientArea(), QPoint(2, 2));
+        click(*form, kKeyT);
+        click(*form, kKeyH);
+        SuggestionStrip& strip = form->wordSuggestions().strip();
+        ASSERT_TRUE(waitForWords(strip, {"the"}));
+        rig.sender.sent.clear();
 
-    // From a key onto the first suggestion.
-    KeyButton* keyA = form->keyPad().button(0);
-    QTest::mouseMove(keyA, keyA->rect().center());
-    QTest::mouseMove(strip.button(0), strip.button(0)->rect().center());
-    ASSERT_TRUE(form->access().hover().isDwelling())
-        << "pointer target " << form->access().hover().pointerTarget() << " enabled " << strip.button(0)->isEnabled()
-        << " under "
-        << (QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))
-                ? QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))->metaObject()->className()
-                : "none");
-    time.advance(form->access().hoverDelay() - std::chrono::milliseconds(1));
-    EXPECT_TRUE(rig.sender.sent.empty());
-    time.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{e}{ }"});
-    time.advance(std::chrono::seconds(5));
-    EXPECT_EQ(rig.sender.sent.size(), 1u) << "resting on never picks twice";
+        // From a key onto the first suggestion.
+        KeyButton* keyA = form->keyPad().button(0);
+        QTest::mouseMove(keyA, keyA->rect().center());
+        QTest::mouseMove(strip.button(0), strip.button(0)->rect().center());
+        ASSERT_TRUE(form->access().hover().isDwelling())
+            << "pointer target " << form->access().hover().pointerTarget() << " enabled "
+            << strip.button(0)->isEnabled() << " under "
+            << (QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))
+                    ? QApplication::widgetAt(strip.button(0)->mapToGlobal(QPoint(5, 5)))->metaObject()->className()
+                    : "none");
+        time.advance(form->access().hoverDelay() - std::chrono::milliseconds(1));
+        EXPECT_TRUE(rig.sender.sent.empty());
+        time.advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(rig.sender.sent, std::vector<std::string>{"{e}{ }"});
+        time.advance(std::chrono::seconds(5));
+        EXPECT_EQ(rig.sender.sent.size(), 1u) << "resting on never picks twice";
+    }
 }
 
 }  // namespace
