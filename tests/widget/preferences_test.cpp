@@ -207,6 +207,9 @@ TEST(Preferences, TheMenuKeepsTheClassicItemsQuickSwitchesAndPreferences) {
     EXPECT_EQ(items.join("|"),
               "Show Info Menu|Show Configuartion Menu|&Show Moveable Menu||Word Suggestions|Hover to Type|"
               "Scanning||&Preferences…||Set Defaults");
+    // Built when first opened, not at start: most sessions never open it.
+    EXPECT_EQ(rig.form->preferencesWindow(), nullptr);
+    EXPECT_TRUE(rig.form->findChildren<PreferencesPage*>().isEmpty());
     // Opened twice, one window.
     PreferencesWindow& first = rig.open();
     EXPECT_EQ(&rig.open(), &first);
