@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Counts the instructions a start costs, under callgrind, from the fork until the window has
 # been up for a second: for each program given, the total and what the main parts of a start
-# took (inclusive). Each program gets a fresh private display with openbox and a fresh home.
+# took (inclusive), and how much of it came before the window's map request: the start time
+# bench/run.sh reports ends when the window manager lists the window, so what is drawn after the
+# map does not count there. Each program gets a fresh private display with openbox and a fresh home.
 #
 #   bench/start_profile.sh OUTPUT.txt LABEL=COMMAND [LABEL=COMMAND ...]
 #
@@ -37,7 +39,9 @@ run_one() {
         private_session_start "$session"
         private_session_window_manager
         # shellcheck disable=SC2086
-        valgrind --tool=callgrind --callgrind-out-file="$dump" $command >/dev/null 2>"$session/valgrind.log" &
+        # Two dumps: up to the first map request ($dump.1), and the rest ($dump).
+        valgrind --tool=callgrind --dump-before=xcb_map_window --callgrind-out-file="$dump" $command \
+            >/dev/null 2>"$session/valgrind.log" &
         subject=$!
         for _ in $(seq 1200); do
             xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "0x" && break
@@ -65,24 +69,35 @@ done
     printf '%-34s' "Part"
     for label in "${labels[@]}"; do printf '%16s' "$label"; done
     echo
-    declare -A annotated
+    declare -A before after
     for i in "${!labels[@]}"; do
-        annotated[$i]=$(callgrind_annotate --inclusive=yes --threshold=100 "$work/dump.$((i + 1))" 2>/dev/null)
+        before[$i]=$(callgrind_annotate --inclusive=yes --threshold=100 "$work/dump.$((i + 1)).1" 2>/dev/null)
+        after[$i]=$(callgrind_annotate --inclusive=yes --threshold=100 "$work/dump.$((i + 1))" 2>/dev/null)
     done
+    summary() {
+        local total
+        total=$(grep -m1 -E '^summary:|^totals:' "$1" 2>/dev/null | awk '{print $2}')
+        echo "${total:-0}"
+    }
+    # The outermost recursion level holds the whole cost; the largest count is it.
+    cost_in() { (grep -F ":$1(" <<<"$2" || true) | awk '{gsub(",", "", $1); print $1}' | sort -n | tail -n1; }
     printf '%-34s' "everything"
     for i in "${!labels[@]}"; do
-        total=$(grep -m1 -E '^summary:|^totals:' "$work/dump.$((i + 1))" | awk '{print $2}')
+        total=$(($(summary "$work/dump.$((i + 1)).1") + $(summary "$work/dump.$((i + 1))")))
         printf '%16s' "$(printf "%'d" "$total")"
     done
+    echo
+    printf '%-34s' "  of it before the map request"
+    for i in "${!labels[@]}"; do printf '%16s' "$(printf "%'d" "$(summary "$work/dump.$((i + 1)).1")")"; done
     echo
     for part in "${parts[@]}"; do
         name=${part%%|*}
         printf '%-34s' "${part#*|}"
         for i in "${!labels[@]}"; do
-            # The outermost recursion level holds the whole cost; the largest count is it.
-            cost=$( (grep -F ":$name(" <<<"${annotated[$i]}" || true) | awk '{gsub(",", "", $1); print $1}' |
-                sort -n | tail -n1)
-            printf '%16s' "$(printf "%'d" "${cost:-0}")"
+            # A part may straddle the map request: its two shares together.
+            one=$(cost_in "$name" "${before[$i]}")
+            two=$(cost_in "$name" "${after[$i]}")
+            printf '%16s' "$(printf "%'d" "$((${one:-0} + ${two:-0}))")"
         done
         echo
     done
