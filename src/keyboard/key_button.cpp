@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "keyboard/key_painter.h"
-#include "widgets/caption_widgets.h"
 
 namespace quorvane {
 
 QFont smallKeyFont() {
-    // The window's own face, smaller: a face of their own cost the small
-    // legends a second font file and its glyphs at start. Made once; every
-    // small key holds a shared copy.
+    // The small legends are drawn in a serif face, as the keyboard was
+    // designed; named directly, since a family that is not installed costs a
+    // fallback search. Made once; every small key holds a shared copy.
     static const QFont font = [] {
-        QFont small = formFont();
+        QFont small(QStringLiteral("DejaVu Serif"));
+        small.setStyleHint(QFont::Serif);
         small.setPointSizeF(6.75);
         return small;
     }();
