@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -86,14 +87,14 @@ class XcbReleaseSender final : public ReleaseSender {
 public:
     XcbReleaseSender(Connection connection, std::uint32_t root, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase,
                      KeyboardLocks locks, int wakeFd, std::vector<std::uint16_t> xtestDevices,
-                     std::unique_ptr<ButtonRecorder> recorder)
+                     std::string recordDisplay)
         : connection_(std::move(connection)),
           root_(root),
           xinputOpcode_(xinputOpcode),
           xkbEventBase_(xkbEventBase),
           wakeFd_(wakeFd),
           xtestDevices_(std::move(xtestDevices)),
-          recorder_(std::move(recorder)) {
+          recordDisplay_(std::move(recordDisplay)) {
         rule_.setLocks(locks);
         thread_ = std::thread([this] { run(); });
     }
@@ -143,6 +144,8 @@ private:
     }
 
     void run() {
+        // Connected here, off the program's start: a click before it is asked about.
+        if (!recordDisplay_.empty()) recorder_ = ButtonRecorder::start(recordDisplay_);
         // Without records the third entry is ignored (a negative descriptor).
         std::array<pollfd, 3> fds{{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
                                    {wakeFd_, POLLIN, 0},
@@ -409,6 +412,7 @@ private:
     const std::uint8_t xkbEventBase_;
     const int wakeFd_;
     const std::vector<std::uint16_t> xtestDevices_;
+    const std::string recordDisplay_;  // empty: no button records
     std::atomic<std::uint32_t> ownWindow_{0};
     std::atomic<std::uint64_t> physicalKeyPresses_{0};
     std::atomic<std::uint64_t> pointerPressesOutside_{0};
@@ -496,10 +500,9 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
     // Without RECORD every release asks the server where the pointer is, and
     // so it does on a display of several screens: a record's place names no
     // screen.
-    std::unique_ptr<ButtonRecorder> recorder;
-    if (xcb_setup_roots_length(xcb_get_setup(c)) == 1) recorder = ButtonRecorder::start(displayName);
+    std::string recordDisplay = xcb_setup_roots_length(xcb_get_setup(c)) == 1 ? displayName : std::string();
     return std::make_unique<XcbReleaseSender>(std::move(connection), screen->root, xinputOpcode, xkbEventBase, locks,
-                                              wakeFd, std::move(xtest), std::move(recorder));
+                                              wakeFd, std::move(xtest), std::move(recordDisplay));
 }
 
 }  // namespace quorvane
