@@ -28,9 +28,11 @@ struct ClickPress {
     int y = 0;
 };
 
-// What the server says of the pointer after the release.
+// Where the pointer was at the release and whether the window still shows:
+// known from the server's button records and the window's own events, or
+// asked of the server after the release.
 struct PointerCheck {
-    bool answered = false;  // both replies came (the window still exists)
+    bool answered = false;  // known (the window still exists, nothing moved it)
     bool viewable = false;  // mapped, and so still holding the press's grab
     bool sameScreen = false;
     int x = 0;  // in the armed window's pixels

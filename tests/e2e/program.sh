@@ -402,15 +402,18 @@ e2e_start_typing_session() {
     e2e_expect_focus_on "$E2E_KEYLOG_WINDOW" "showing the keyboard"
 }
 
-# e2e_expect_no_key_left_down LOG: nothing is held down on the X server and
-# every press in the key logger's LOG has its release.
+# e2e_expect_no_key_left_down LOG [KEYSYM...]: nothing is held down on the X
+# server and every press in the key logger's LOG has its release; each KEYSYM
+# named is one release expected without its press (a press the server kept).
 e2e_expect_no_key_left_down() {
-    local held unpaired
+    local log=$1 held unpaired
+    shift
     held=$("$E2E_TOOLS_DIR/quorvane_xprobe" held-keys) || e2e_fail "cannot read the server's keymap"
     [[ -z "$held" ]] || e2e_fail "keys still held down on the X server: $(paste -sd, <<<"$held")"
-    unpaired=$(awk '
+    unpaired=$(awk -v alone="$*" '
+        BEGIN { n = split(alone, keys, " "); for (i = 1; i <= n; i++) open[keys[i]]++ }
         $1 == "press" { open[$2]++ }
         $1 == "release" { open[$2]-- }
-        END { for (k in open) if (open[k] != 0) print k, open[k] }' "$1")
+        END { for (k in open) if (open[k] != 0) print k, open[k] }' "$log")
     [[ -z "$unpaired" ]] || e2e_fail "presses without their release (keysym, count): $(paste -sd, <<<"$unpaired")"
 }

@@ -27,9 +27,12 @@ key-typed held
 second-button held
 keymap-changed held
 window-unmapped held
-click-again sent"
+window-moved held
+window-resized sent
+click-again sent
+asked 1"
 [[ "$(cat "$E2E_TMP/cases")" == "$expected" ]] \
     || e2e_fail "cases came out as: $(cat "$E2E_TMP/cases")"
-# Only the three clicks typed, each exactly once.
-e2e_expect_terminal_text "aih"
+# Only the four clicks typed, each exactly once.
+e2e_expect_terminal_text "aikh"
 echo "PASS"

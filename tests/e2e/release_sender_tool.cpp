@@ -7,7 +7,8 @@
 // focused terminal.
 //
 //   quorvane_release_sender_tool
-// Prints "<case> sent" or "<case> held" per case, or "unavailable".
+// Prints "<case> sent" or "<case> held" per case, then "asked N", how many
+// releases asked the server where the pointer was; or "unavailable".
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -149,6 +150,18 @@ int main() {
              XUnmapWindow(d, w);
              XSync(d, False);
          }},
+        // Moved under a still pointer, which is then elsewhere in it.
+        {"window-moved", XK_j,
+         [](Display* d, Window w, ReleaseSender&) {
+             XMoveWindow(d, w, 10, 0);
+             XSync(d, False);
+         }},
+        // A new size leaves the pointer where it was in the window.
+        {"window-resized", XK_k,
+         [](Display* d, Window w, ReleaseSender&) {
+             XResizeWindow(d, w, 120, 100);
+             XSync(d, False);
+         }},
         {"click-again", XK_h, nothingMeanwhile},
     };
 
@@ -172,12 +185,15 @@ int main() {
         std::fflush(stdout);
         // Undo what the case changed, before the next one plans.
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+        XMoveResizeWindow(display, target, 0, 0, 100, 100);
         XMapRaised(display, target);
         XTestFakeMotionEvent(display, DefaultScreen(display), 50, 50, CurrentTime);
         XSync(display, False);
         settle();
         lastPressTime(display, target);
     }
+    // Only the first release asked the server: the window was watched from then on.
+    std::printf("asked %llu\n", static_cast<unsigned long long>(sender->pointerQuestions()));
     KeySym nothing = NoSymbol;
     XChangeKeyboardMapping(display, spareKeycode, 1, &nothing, 1);
     XSync(display, False);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/x11/release_sender.h"
+#include "platform/x11/button_record.h"
 
 #include <sys/eventfd.h>
 #include <poll.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -48,9 +51,9 @@ using Stage = EarlyClickRule::Stage;
 constexpr std::uint16_t kXInputMajor = 2;
 constexpr std::uint16_t kXInputMinor = 2;
 // Buttons for the click itself, keys because the window may act on any of
-// them (a scanning switch, say) before it reads the release. No motion:
-// where the pointer is at the release is asked of the server, which also
-// knows of warps, and motion would wake the thread all day long.
+// them (a scanning switch, say) before it reads the release. No motion: it
+// would wake the thread all day long, and warps make none. Where the pointer
+// was at the press and at the release comes from the button records.
 constexpr std::uint32_t kRawEvents = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
                                      XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
                                      XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
@@ -61,6 +64,19 @@ constexpr std::uint16_t kWatchedStateParts = XCB_XKB_STATE_PART_MODIFIER_LOCK | 
 constexpr std::uint16_t kAllMapParts = 0xff;
 // The thread deals with a release within a fraction of this; past it the GUI goes on regardless.
 constexpr std::chrono::milliseconds kLongestReleaseWait{5};
+// The button records leave the server with the raw events; past this the pointer is asked.
+constexpr std::chrono::milliseconds kLongestRecordWait{2};
+constexpr std::uint32_t kStructureEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// Sequence numbers wrap: a is at or after b.
+bool atOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
+
+// One window from the keyboard's up to the root's child, where it last was in its parent.
+struct WatchedWindow {
+    std::uint32_t window = 0;
+    int x = 0;
+    int y = 0;
+};
 
 // Wheel and side scrolling: they move no caret.
 bool isScrollButton(std::uint32_t button) { return button >= 4 && button <= 7; }
@@ -69,13 +85,16 @@ bool emulated(std::uint32_t flags) { return (flags & XCB_INPUT_POINTER_EVENT_FLA
 
 class XcbReleaseSender final : public ReleaseSender {
 public:
-    XcbReleaseSender(Connection connection, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase, KeyboardLocks locks,
-                     int wakeFd, std::vector<std::uint16_t> xtestDevices)
+    XcbReleaseSender(Connection connection, std::uint32_t root, std::uint8_t xinputOpcode, std::uint8_t xkbEventBase,
+                     KeyboardLocks locks, int wakeFd, std::vector<std::uint16_t> xtestDevices,
+                     std::string recordDisplay)
         : connection_(std::move(connection)),
+          root_(root),
           xinputOpcode_(xinputOpcode),
           xkbEventBase_(xkbEventBase),
           wakeFd_(wakeFd),
-          xtestDevices_(std::move(xtestDevices)) {
+          xtestDevices_(std::move(xtestDevices)),
+          recordDisplay_(std::move(recordDisplay)) {
         rule_.setLocks(locks);
         thread_ = std::thread([this] { run(); });
     }
@@ -105,6 +124,8 @@ public:
 
     void setOwnWindow(std::uint32_t window) override { ownWindow_ = window; }
 
+    std::uint64_t pointerQuestions() const override { return pointerQuestions_.load(); }
+
     OutsideInputCounts counts() const override {
         return OutsideInputCounts{physicalKeyPresses_.load(), pointerPressesOutside_.load()};
     }
@@ -123,8 +144,14 @@ private:
     }
 
     void run() {
-        std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+        // Connected here, off the program's start: a click before it is asked about.
+        if (!recordDisplay_.empty()) recorder_ = ButtonRecorder::start(recordDisplay_);
+        // Without records the third entry is ignored (a negative descriptor).
+        std::array<pollfd, 3> fds{{{xcb_get_file_descriptor(connection_.get()), POLLIN, 0},
+                                   {wakeFd_, POLLIN, 0},
+                                   {recorder_ ? recorder_->fileDescriptor() : -1, POLLIN, 0}}};
         while (xcb_connection_has_error(connection_.get()) == 0) {
+            if (recorder_) recorder_->read();
             while (auto* event = xcb_poll_for_event(connection_.get())) {
                 const bool check = handle(*event);
                 std::free(event);
@@ -153,6 +180,9 @@ private:
             rule_.keymapChanged();
         } else if (type == xkbEventBase_) {
             xkbEvent(event);
+        } else if ((event.response_type & 0x80) == 0) {
+            // The window manager's synthetic notices repeat what the frame's own events tell.
+            structureEvent(event, type);
         }
         if (rule_.stage() != before && !undecided()) settled_.notify_all();
         return check;
@@ -166,8 +196,13 @@ private:
             // Touches count too: a touch outside moves a caret as a click does.
             pressToPlace_ = !isScrollButton(raw.detail) && ownWindow_.load() != 0;
             rule_.buttonPressed(raw.time, emulated(raw.flags));
+            // The event names the last request of ours the server had done:
+            // the windows were watched before this press when it is the watch's.
+            pressWatched_ = watchedWindow_ != 0 && atOrAfter(raw.full_sequence, watchedSince_);
+            windowChangedSincePress_ = false;
             return false;
         case XCB_INPUT_RAW_BUTTON_RELEASE:
+            releaseTime_ = raw.time;
             return rule_.buttonReleased(emulated(raw.flags)) == EarlyClickRule::AtRelease::CheckPointer;
         case XCB_INPUT_RAW_KEY_PRESS:
             // The keyboard's own keys come through an XTest device.
@@ -193,16 +228,114 @@ private:
         }
     }
 
-    // Asks where the pointer is in the armed window and whether that window
-    // is shown, then sends if the rule agrees. The lock is not held while
-    // the server answers: the GUI may call the click off meanwhile.
+    // A watched window that moved, went out of view or away, or to another
+    // parent: the pointer's place in it is no longer known.
+    void structureEvent(const xcb_generic_event_t& event, int type) {
+        switch (type) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+            WatchedWindow* watched = findWatched(notify.window);
+            // Only a move changes where the pointer is in the window: not a
+            // restacking (the window manager raising it at a click), nor a
+            // new size, after which the pointer is as far from the corner.
+            if (watched == nullptr || (watched->x == notify.x && watched->y == notify.y)) return;
+            watched->x = notify.x;
+            watched->y = notify.y;
+            windowChangedSincePress_ = true;
+            return;
+        }
+        case XCB_UNMAP_NOTIFY:
+            if (findWatched(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window) != nullptr)
+                windowChangedSincePress_ = true;
+            return;
+        case XCB_GRAVITY_NOTIFY:
+            if (findWatched(reinterpret_cast<const xcb_gravity_notify_event_t&>(event).window) != nullptr)
+                windowChangedSincePress_ = true;
+            return;
+        case XCB_REPARENT_NOTIFY:
+        case XCB_DESTROY_NOTIFY: {
+            // Both carry the window in the same place; the line of parents is walked again later.
+            const auto& notify = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            if (findWatched(notify.window) == nullptr) return;
+            windowChangedSincePress_ = true;
+            watchedWindow_ = 0;
+            watched_.clear();
+            return;
+        }
+        default: return;
+        }
+    }
+
+    WatchedWindow* findWatched(std::uint32_t window) {
+        const auto it = std::ranges::find(watched_, window, &WatchedWindow::window);
+        return it == watched_.end() ? nullptr : &*it;
+    }
+
+    // Watches `window` and each parent up to the root's child for moves,
+    // unmapping and reparenting; asked once, not at a click.
+    void watch(std::uint32_t window) {
+        xcb_connection_t* connection = connection_.get();
+        watchedWindow_ = 0;
+        watched_.clear();
+        std::uint32_t last = 0;
+        for (std::uint32_t current = window; current != 0 && current != root_;) {
+            // Selected first: every change after the answers comes as an event.
+            xcb_change_window_attributes(connection, current, XCB_CW_EVENT_MASK, &kStructureEvents);
+            const auto geometryCookie = xcb_get_geometry(connection, current);
+            const auto treeCookie = xcb_query_tree(connection, current);
+            last = treeCookie.sequence;
+            XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+            XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
+            if (!geometry || !tree) {
+                watched_.clear();
+                return;
+            }
+            watched_.push_back({current, geometry->x, geometry->y});
+            current = tree->parent;
+        }
+        watchedWindow_ = window;
+        watchedSince_ = last;
+    }
+
+    // Where the pointer was at the release in the armed window, from the
+    // button records and the watched windows, with nothing asked; nothing
+    // when that is not known (then the server is asked).
+    std::optional<PointerCheck> knownPointer(const ClickPress& press) {
+        if (!recorder_ || press.window != watchedWindow_ || !pressWatched_) return std::nullopt;
+        // Moved, hidden or gone while held: not where it was pressed.
+        if (windowChangedSincePress_) return PointerCheck{};
+        const auto click = recorder_->awaitClick(press.time, releaseTime_, kLongestRecordWait);
+        if (!click) return std::nullopt;
+        // The press reached the window, so it was shown; nothing has changed since.
+        PointerCheck check;
+        check.answered = true;
+        check.viewable = true;
+        // Records come from a display of one screen only (see startReleaseSender).
+        check.sameScreen = true;
+        check.x = press.x + click->release.rootX - click->press.rootX;
+        check.y = press.y + click->release.rootY - click->press.rootY;
+        return check;
+    }
+
+    // Finds out where the pointer was at the release in the armed window and
+    // whether that window is shown, then sends if the rule agrees. The lock
+    // is not held meanwhile: the GUI may call the click off.
     void checkAndSend() {
-        std::uint32_t window = 0;
+        ClickPress press;
         {
             const std::lock_guard lock(mutex_);
-            window = rule_.armedPress().window;
+            press = rule_.armedPress();
         }
-        const PointerCheck check = askPointer(window);
+        const std::uint32_t window = press.window;
+        const std::optional<PointerCheck> known = knownPointer(press);
+        if (!known) ++pointerQuestions_;
+        const PointerCheck check = known ? *known : askPointer(window);
+        checkedAndSent(check);
+        // Watched from now on, for the next click; the click itself went first.
+        if (window != watchedWindow_) watch(window);
+    }
+
+    void checkedAndSent(const PointerCheck& check) {
         {
             const std::lock_guard lock(mutex_);
             const bool go = rule_.pointerChecked(check);
@@ -274,14 +407,25 @@ private:
     }
 
     Connection connection_;
+    const std::uint32_t root_;
     const std::uint8_t xinputOpcode_;
     const std::uint8_t xkbEventBase_;
     const int wakeFd_;
     const std::vector<std::uint16_t> xtestDevices_;
+    const std::string recordDisplay_;  // empty: no button records
     std::atomic<std::uint32_t> ownWindow_{0};
     std::atomic<std::uint64_t> physicalKeyPresses_{0};
     std::atomic<std::uint64_t> pointerPressesOutside_{0};
-    bool pressToPlace_ = false;  // the thread's own
+    std::atomic<std::uint64_t> pointerQuestions_{0};
+    // The thread's own, like everything below to the thread.
+    bool pressToPlace_ = false;
+    std::unique_ptr<ButtonRecorder> recorder_;  // nullptr: the server is asked at each release
+    std::uint32_t watchedWindow_ = 0;           // 0 when none is watched
+    std::vector<WatchedWindow> watched_;        // it and its parents
+    std::uint32_t watchedSince_ = 0;            // the watch's last request
+    bool pressWatched_ = false;                 // the press down now came after the watch began
+    bool windowChangedSincePress_ = false;
+    std::uint32_t releaseTime_ = 0;
     std::thread thread_;
 
     std::mutex mutex_;
@@ -353,8 +497,12 @@ std::unique_ptr<ReleaseSender> startReleaseSender(const std::string& displayName
     const int wakeFd = ::eventfd(0, EFD_CLOEXEC);
     if (wakeFd < 0) return nullptr;
     std::vector<std::uint16_t> xtest = xtestDevices(c);
-    return std::make_unique<XcbReleaseSender>(std::move(connection), xinputOpcode, xkbEventBase, locks, wakeFd,
-                                              std::move(xtest));
+    // Without RECORD every release asks the server where the pointer is, and
+    // so it does on a display of several screens: a record's place names no
+    // screen.
+    std::string recordDisplay = xcb_setup_roots_length(xcb_get_setup(c)) == 1 ? displayName : std::string();
+    return std::make_unique<XcbReleaseSender>(std::move(connection), screen->root, xinputOpcode, xkbEventBase, locks,
+                                              wakeFd, std::move(xtest), std::move(recordDisplay));
 }
 
 }  // namespace quorvane

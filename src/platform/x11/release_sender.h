@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends a clicked key's keystrokes the moment the X server reports the
-// pointer button's release, from a thread with an X connection of its own.
+// pointer button's release, from a thread with an X connection of its own,
+// asking the server nothing at the release.
 // Qt reads its events on a thread of its own and hands them to the GUI
 // thread; waiting for that handoff is most of a click's delay. The GUI still
 // handles every click; it only finds the keys already sent.
@@ -35,6 +36,10 @@ public:
     // of the release does not take the processor from the X server just as it
     // types the keys.
     virtual void awaitRelease() = 0;
+    // How many releases asked the server where the pointer was: only the
+    // first click on a window, or every one without RECORD or on a display
+    // of several screens; else it is known from events already received.
+    virtual std::uint64_t pointerQuestions() const = 0;
     // The server's XInput request code, the same on every connection: it
     // tells XInput events apart on Qt's connection too.
     virtual std::uint8_t xinputOpcode() const = 0;
