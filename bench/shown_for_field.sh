@@ -30,51 +30,26 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ -x "$quorvane" ] || { echo "No program at $quorvane (build it, or set QUORVANE_BIN)" >&2; exit 1; }
-for tool in Xvfb openbox trayer dbus-daemon gsettings onboard /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (bench/run.sh installs what the benchmark needs)" >&2; exit 1; }
-done
+# shellcheck source=desktop_session.sh
+source "$BENCH_DIR/desktop_session.sh"
+desktop_session_tools_present gsettings onboard || exit 1
 
 session="$(mktemp -d /tmp/quorvane-field.XXXXXX)"
 LOG="$session/bench.log"
-# shellcheck source=../scripts/private_session.sh
-source "$ROOT/scripts/private_session.sh"
 cleanup() {
     private_session_stop
-    [ -n "$out" ] && [ -f "$LOG" ] && cp "$LOG" "${out%.*}.log"
+    mkdir -p "$BENCH_DIR/build" && cp "$LOG" "$BENCH_DIR/build/shown_for_field.log" 2>/dev/null || true
     rm -rf "$session"
 }
 trap cleanup EXIT
 
 cc -std=c11 -O2 -Wall -Wextra -o "$session/field_probe" "$BENCH_DIR/tools/field_probe.c" -lX11 -lXtst
 
-private_session_start "$session" "$LOG"
+desktop_session_start "$session" "$LOG"
 printf '[quorvane/options]\nautoshow=1\n' >>"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
-dbus-daemon --session --nofork --print-address=3 3>"$session/bus" 2>>"$LOG" &
-PRIVATE_SESSION_PIDS+=($!)
-private_session_wait "the session bus" test -s "$session/bus"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$session/bus")"
-# The accessibility bus, turned on, as a desktop with an on-screen keyboard has it.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$LOG" 2>&1 &
-PRIVATE_SESSION_PIDS+=($!)
-a11y_up() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-private_session_wait "the accessibility bus" a11y_up
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 # onboard's auto-show, switched on as its Preferences do: in dconf, in this private home.
 gsettings set org.onboard.auto-show enabled true
 gsettings set org.gnome.desktop.interface toolkit-accessibility true
-gsettings set org.onboard start-minimized false
-private_session_window_manager "$LOG"
-# A notification area, where Quorvane goes back to (Qt's XEmbed icon: trayer is no
-# StatusNotifier host on the bus).
-DBUS_SESSION_BUS_ADDRESS= trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >>"$LOG" 2>&1 &
-PRIVATE_SESSION_PIDS+=($!)
-tray_up() { xwininfo -root -tree | grep '"panel"' >/dev/null; }
-private_session_wait trayer tray_up
 
 # name|title prefix|where its "a" key is (as xprobe's --at)|its button that puts it away|command
 # (onboard with auto-show starts away; Quorvane starts shown, and its Minimize button puts it in
