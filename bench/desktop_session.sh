@@ -10,6 +10,22 @@ BENCH_DIR="${BENCH_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}"
 # shellcheck source=../scripts/private_session.sh
 source "$BENCH_DIR/../scripts/private_session.sh"
 
+# desktop_session_open NAME: a folder for the session ($session) and its log ($LOG), kept at exit
+# as bench/build/NAME.log; at exit everything started is ended and the folder removed.
+desktop_session_open() {
+    session="$(mktemp -d "/tmp/quorvane-$1.XXXXXX")"
+    LOG="$session/bench.log"
+    DESKTOP_SESSION_NAME=$1
+    trap desktop_session_close EXIT
+}
+
+desktop_session_close() {
+    private_session_stop
+    mkdir -p "$BENCH_DIR/build" && cp "$LOG" "$BENCH_DIR/build/$DESKTOP_SESSION_NAME.log" 2>/dev/null || true
+    rm -rf "$session"
+}
+
+# desktop_session_tools_present [TOOL...]: the session's tools and these, or a message.
 desktop_session_tools_present() {
     local tool
     for tool in Xvfb openbox trayer xwininfo dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher "$@"; do

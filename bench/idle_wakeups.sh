@@ -38,14 +38,7 @@ done
 source "$BENCH_DIR/desktop_session.sh"
 desktop_session_tools_present || exit 1
 
-session="$(mktemp -d /tmp/quorvane-idle.XXXXXX)"
-LOG="$session/bench.log"
-cleanup() {
-    private_session_stop
-    mkdir -p "$BENCH_DIR/build" && cp "$LOG" "$BENCH_DIR/build/idle_wakeups.log" 2>/dev/null || true
-    rm -rf "$session"
-}
-trap cleanup EXIT
+desktop_session_open idle_wakeups
 desktop_session_start "$session" "$LOG"
 printf '[quorvane/options]\nwordsuggestions=1\nlearnwords=1\nsmartpunctuation=1\nhovertotype=1\nrepeatkeys=1\nzoom=1\nautoshow=1\nfollowlayout=1\nscanning=0\n' \
     >>"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"

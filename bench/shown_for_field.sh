@@ -34,14 +34,7 @@ done
 source "$BENCH_DIR/desktop_session.sh"
 desktop_session_tools_present gsettings onboard || exit 1
 
-session="$(mktemp -d /tmp/quorvane-field.XXXXXX)"
-LOG="$session/bench.log"
-cleanup() {
-    private_session_stop
-    mkdir -p "$BENCH_DIR/build" && cp "$LOG" "$BENCH_DIR/build/shown_for_field.log" 2>/dev/null || true
-    rm -rf "$session"
-}
-trap cleanup EXIT
+desktop_session_open shown_for_field
 
 cc -std=c11 -O2 -Wall -Wextra -o "$session/field_probe" "$BENCH_DIR/tools/field_probe.c" -lX11 -lXtst
 
