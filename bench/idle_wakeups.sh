@@ -89,10 +89,11 @@ measure() {
     switches "$pid" >"$session/after"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    # Threads that started or ended meanwhile count from zero.
-    awk -v name="$name" 'NR == FNR { before[$1] = $3; next }
-        { d = $3 - before[$1]; total += d; threads[$2] += d }
-        END { for (t in threads) print name "|" t, threads[t]; print name "|total", total }' \
+    # A thread that started meanwhile counts from zero; one that ended woke at least to end.
+    awk -v name="$name" 'NR == FNR { before[$1] = $3; called[$1] = $2; next }
+        { d = $3 - before[$1]; total += d; threads[$2] += d; seen[$1] = 1 }
+        END { for (t in before) if (!(t in seen)) { total += 1; threads[called[t] "_(ended)"] += 1 }
+              for (t in threads) print name "|" t, threads[t]; print name "|total", total }' \
         "$session/before" "$session/after" >>"$session/counts"
 }
 

@@ -255,6 +255,17 @@ static bool point_on_screen(Probe* probe, const char* key, int* x, int* y) {
     return true;
 }
 
+// Why a round went wrong, for the log: the server's pointer and modifier state and the focus.
+static void tell_state(Probe* probe, int round) {
+    Window root = None, child = None, focus = None;
+    int root_x = 0, root_y = 0, x = 0, y = 0, revert = 0;
+    unsigned int mask = 0;
+    XQueryPointer(probe->display, DefaultRootWindow(probe->display), &root, &child, &root_x, &root_y, &x, &y, &mask);
+    XGetInputFocus(probe->display, &focus, &revert);
+    fprintf(stderr, "field_probe: round %d went wrong: pointer at %d,%d over 0x%lx, buttons and modifiers 0x%x, focus 0x%lx\n",
+            round, root_x, root_y, (unsigned long)child, mask, (unsigned long)focus);
+}
+
 static void round_once(Probe* probe, int round, const char* key, int hold_ms, int settle_ms) {
     click_at(probe, probe->app.button_x, probe->app.button_y, 20);
     if (!wait_until(probe, now_us() + kStepTimeoutUs, on_button)) {
@@ -271,6 +282,7 @@ static void round_once(Probe* probe, int round, const char* key, int hold_ms, in
     click_at(probe, probe->app.entry_x, probe->app.entry_y, 0);
     if (!wait_until(probe, now_us() + kStepTimeoutUs, shown_for_entry)) {
         printf("round %d failed not shown (focus on %s)\n", round, probe->app.focus);
+        tell_state(probe, round);
         return;
     }
     const int64_t shown_us = probe->shown_at - probe->app.focus_at;
@@ -287,6 +299,7 @@ static void round_once(Probe* probe, int round, const char* key, int hold_ms, in
     }
     if (!typed(probe)) {
         printf("round %d failed nothing typed after %d clicks\n", round, clicks);
+        tell_state(probe, round);
         return;
     }
     printf("round %d shown_us %lld typed_us %lld released_us %lld clicks %d text %s\n", round, (long long)shown_us,
