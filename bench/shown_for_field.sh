@@ -38,12 +38,6 @@ desktop_session_open shown_for_field
 
 cc -std=c11 -O2 -Wall -Wextra -o "$session/field_probe" "$BENCH_DIR/tools/field_probe.c" -lX11 -lXtst
 
-desktop_session_start "$session" "$LOG"
-printf '[quorvane/options]\nautoshow=1\n' >>"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
-# onboard's auto-show, switched on as its Preferences do: in dconf, in this private home.
-gsettings set org.onboard.auto-show enabled true
-gsettings set org.gnome.desktop.interface toolkit-accessibility true
-
 # name|title prefix|where its "a" key is (as xprobe's --at)|its button that puts it away|command
 # (onboard with auto-show starts away; Quorvane starts shown, and its Minimize button puts it in
 # the notification area)
@@ -51,8 +45,17 @@ subjects=("Quorvane|Quorvane 2.1 - |76,-161|125,-25|$quorvane")
 [ -n "$compare" ] && subjects+=("Quorvane, compared build|Quorvane 2.1 - |76,-161|125,-25|$compare")
 subjects+=("onboard|Onboard|14.7%,50.2%||onboard")
 
+# Each block in a desktop of its own: a keyboard measured after another met the accessibility
+# bus, its registry and the notification area as the first one left them, and showed about 3 ms
+# slower whichever build it was.
 measure_block() {
-    local name=$1 title=$2 key=$3 put_away=$4 command=$5 pid
+    local name=$1 title=$2 key=$3 put_away=$4 command=$5 pid desktop="$session/desktop-$6"
+    mkdir "$desktop"
+    desktop_session_start "$desktop" "$LOG"
+    printf '[quorvane/options]\nautoshow=1\n' >>"$XDG_CONFIG_HOME/Quorvane/Quorvane.ini"
+    # onboard's auto-show, switched on as its Preferences do: in dconf, in this private home.
+    gsettings set org.onboard.auto-show enabled true
+    gsettings set org.gnome.desktop.interface toolkit-accessibility true
     # shellcheck disable=SC2086 # the command is a program and its arguments
     setsid $command >>"$LOG" 2>&1 &
     pid=$!
@@ -61,16 +64,16 @@ measure_block() {
         || echo "$name: not measured (see $LOG)" >&2
     kill -TERM -- "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    private_session_stop
 }
 
 : >"$session/rounds"
 for ((block = 1; block <= blocks; block++)); do
-    for subject in "${subjects[@]}"; do
-        IFS='|' read -r name title key put_away command <<<"$subject"
+    for i in "${!subjects[@]}"; do
+        IFS='|' read -r name title key put_away command <<<"${subjects[i]}"
         echo "block $block of $blocks: $name, $rounds rounds"
-        measure_block "$name" "$title" "$key" "$put_away" "$command"
+        measure_block "$name" "$title" "$key" "$put_away" "$command" "$block-$i"
     done
 done
 
-[ -n "${FIELD_DEBUG:-}" ] && { echo "debug: session kept in $session; DISPLAY=$DISPLAY"; sleep "$FIELD_DEBUG"; }
 python3 "$BENCH_DIR/field_report.py" "$session/rounds" ${out:+--out "$out"}
