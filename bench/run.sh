@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks Quorvane against a bare Qt window and other on-screen keyboards on a private X
 # display: click-to-keystroke latency, start time and memory, plus a callgrind profile of the
-# click path. Not part of ./test: it takes minutes and its figures belong to the machine.
+# click path; then how fast it shows for a text field beside onboard (shown_for_field.sh) and
+# how often it wakes while idle (idle_wakeups.sh). Not part of ./test: it takes minutes and its figures belong to the machine.
 #
 #   bench/run.sh [--no-profile] [--only-quorvane]
 #
@@ -17,7 +18,7 @@ LOG="$WORK/bench.log"
 BUILD_TYPE=RelWithDebInfo                 # what ./run builds: the program users get
 BUILD_LABEL=$BUILD_TYPE                   # how the report names the measured build
 
-MEASURE_PACKAGES=(xvfb openbox x11-utils valgrind dbus-daemon)
+MEASURE_PACKAGES=(xvfb openbox x11-utils valgrind dbus-daemon trayer xdotool at-spi2-core python3-gi gir1.2-gtk-3.0 strace)
 PEER_PACKAGES=(xvkbd matchbox-keyboard onboard)
 
 began=$(date +%s)
@@ -88,4 +89,20 @@ private_session_window_manager "$LOG"
 python3 "$BENCH_DIR/bench.py" --xprobe "$WORK/xprobe" --quorvane "$quorvane" --bare-qt "$WORK/bare_qt/bare_qt" \
     --results "$BENCH_DIR/results" --readme-section "$BENCH_DIR/README-section.md" \
     --build-type "$BUILD_LABEL" --log "$LOG" --work "$WORK" --suggestions-config "$suggestions_config" "$@"
+
+# Shown for a field (beside onboard's auto-show) and idle wake-ups, each in a desktop session of
+# its own with the accessibility bus; the same --compare build and --tag as above.
+compare=() tag=""
+for ((i = 1; i <= $#; i++)); do
+    case "${!i}" in
+    --compare) j=$((i + 1)); compare=(--compare "${!j}") ;;
+    --tag) j=$((i + 1)); tag="-${!j}" ;;
+    esac
+done
+echo "Shown for a field"
+QUORVANE_BIN="$quorvane" "$BENCH_DIR/shown_for_field.sh" "${compare[@]}" \
+    --out "$BENCH_DIR/results/$(date +%F)$tag-shown.md" || echo "Shown for a field: not measured (see above)"
+echo "Idle wake-ups"
+QUORVANE_BIN="$quorvane" "$BENCH_DIR/idle_wakeups.sh" "${compare[@]}" \
+    --out "$BENCH_DIR/results/$(date +%F)$tag-idle.md" || echo "Idle wake-ups: not measured (see above)"
 echo "Done in $(( $(date +%s) - began )) s; details of every step in $LOG"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quorvane: an on-screen keyboard whose key clicks type into the application that has the focus.
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -74,6 +75,9 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));
     // The question window may be the only one shown; the program ends with the keyboard window alone.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt paints with a pool of threads, each ending 30 s after its last job and so
+    // waking the idle program; kept, they sleep until the next paint.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 
     SingleInstance instance(defaultInstanceSocketPath(display));
     const SingleInstance::Claim claim =

@@ -145,7 +145,7 @@ e2e_quorvane_alive || e2e_fail "the program died"
 [[ ! -e "$XDG_DATA_HOME/Quorvane" ]] || e2e_fail "learning is off, yet a learned-words folder was made"
 
 # The accessibility bus comes back (its launcher started again): the keyboard
-# joins it within its back-off (1, 2, 4, ... s) and shows again for an entry
+# joins it as its name appears on the session bus and shows again for an entry
 # of a GTK program started on the new bus (the old one's link died with the bus).
 "$E2E_A11Y_LAUNCHER" --launch-immediately >"$E2E_TMP/a11y-bus-2.out" 2>&1 &
 e2e_track $!

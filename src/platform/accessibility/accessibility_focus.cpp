@@ -25,8 +25,9 @@ namespace {
 constexpr int kCallTimeoutMs = 1500;
 // Registering with a registry that is still being started (D-Bus activation on a loaded machine).
 constexpr int kSetUpTimeoutMs = 15000;
-// A lost or missing accessibility bus is looked for again after 1 s, then
-// twice as long each time it is still not there, up to 30 s.
+// A bus whose name is owned but that could not be joined is tried again after
+// 1 s, then twice as long each time, up to 30 s. A bus with no owner is not
+// looked for: its name appearing on the session bus wakes the thread.
 constexpr guint kFirstRetryMs = 1000;
 constexpr guint kLongestRetryMs = 30000;
 
@@ -133,10 +134,16 @@ private:
 
     void run() {
         g_main_context_push_thread_default(context_);
-        if (openSession()) join(true);
+        if (openSession()) {
+            join(true);
+            nameWatch_ =
+                g_bus_watch_name_on_connection(session_, "org.a11y.Bus", G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                               &Worker::onNameAppeared, &Worker::onNameVanished, this, nullptr);
+        }
         g_main_loop_run(loop_);
+        if (nameWatch_) g_bus_unwatch_name(nameWatch_);
         leaveBus();
-        if (retry_) g_source_destroy(retry_);
+        cancelRetry();
         if (session_) g_object_unref(session_);
         g_main_context_pop_thread_default(context_);
     }
@@ -231,7 +238,8 @@ private:
     }
 
     void scheduleRetry() {
-        if (retry_) return;
+        // Nobody owns the name: nothing could be joined until someone does, and that is told.
+        if (retry_ || nameOwner_ == NameOwner::None) return;
         retry_ = g_timeout_source_new(retryMs_);
         retryMs_ = std::min(retryMs_ * 2, kLongestRetryMs);
         g_source_set_callback(
@@ -245,6 +253,29 @@ private:
             this, nullptr);
         g_source_attach(retry_, context_);
         g_source_unref(retry_);
+    }
+
+    void cancelRetry() {
+        if (retry_) g_source_destroy(retry_);
+        retry_ = nullptr;
+    }
+
+    static void onNameAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+        auto* self = static_cast<Worker*>(data);
+        const bool wasAway = self->nameOwner_ == NameOwner::None;
+        self->nameOwner_ = NameOwner::Some;
+        // A bus started again by someone else: joined now (the first join is still in hand otherwise).
+        if (wasAway && !self->bus_) {
+            self->cancelRetry();
+            self->retryMs_ = kFirstRetryMs;
+            self->join(false);
+        }
+    }
+
+    static void onNameVanished(GDBusConnection*, const gchar*, gpointer data) {
+        auto* self = static_cast<Worker*>(data);
+        self->nameOwner_ = NameOwner::None;
+        self->cancelRetry();
     }
 
     static void onBusClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
@@ -362,6 +393,10 @@ private:
     gulong closedHandler_ = 0;
     GSource* retry_ = nullptr;
     guint retryMs_ = kFirstRetryMs;
+    // Who owns org.a11y.Bus on the session bus, as its watch last told.
+    enum class NameOwner { Unknown, None, Some };
+    NameOwner nameOwner_ = NameOwner::Unknown;
+    guint nameWatch_ = 0;
     std::unique_ptr<FocusedObject> pending_;
     bool readScheduled_ = false;
     bool enableWanted_ = false;
