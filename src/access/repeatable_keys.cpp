@@ -10,7 +10,7 @@ namespace quorvane {
 bool isRepeatableKey(int index) {
     // The layout's extra keys type characters, as the letters do; Menu
     // repeats as a real one would, Super is a modifier.
-    if (index >= kFirstExtraKeyIndex && index <= kLastExtraKeyIndex) return index != kSuperKey;
+    if (isExtraKey(static_cast<KeyIndex>(index))) return index != kSuperKey;
     if (!keyExists(index)) return false;
     const auto key = static_cast<KeyIndex>(index);
     return std::ranges::find(kModifierKeys, key) == kModifierKeys.end() &&

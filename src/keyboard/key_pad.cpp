@@ -58,8 +58,7 @@ const PlacedWidget* KeyPad::control(int index) const {
 }
 
 KeyButton* KeyPad::button(int index) const {
-    if (isExtraKey(static_cast<KeyIndex>(index)))
-        return extraButtons_[static_cast<std::size_t>(index - kFirstExtraKeyIndex)];
+    if (const auto position = extraKeyPosition(static_cast<KeyIndex>(index))) return extraButtons_[*position];
     return keyExists(index) ? buttons_[index] : nullptr;
 }
 

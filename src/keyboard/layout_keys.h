@@ -36,10 +36,9 @@ const LayoutKey* layoutKeyAt(KeyIndex index);
 
 // Physical keys the key table has no key for: the US ";" and "'" places
 // (AC10, AC11), the ISO key left of Z (LSGT), the Brazilian and Japanese key
-// right of "/" (AB11) and the Japanese one left of BS (AE13), each shown
-// while the layout puts a character on it that no other key types (the US
-// layout's ; and ' included); and the Super and Menu keys, which the PC
-// arrangement shows. Their places are stored in a record of their own.
+// right of "/" (AB11) and the Japanese one left of BS (AE13), shown as their
+// role says (below); and the Super and Menu keys, which the PC arrangement
+// shows. Their places are stored in a record of their own.
 enum class ExtraKeyRole : std::uint8_t {
     FollowsLayout,   // shown while it types a character no other key types
     OwnKeyOfLayout,  // shown wherever the layout has the key at all (Brazilian, Japanese)

@@ -46,14 +46,14 @@ void ArrangementOption::makeMenu(QMenu* options) {
 void ArrangementOption::load() {
     const std::string stored =
         settings_ ? settings_->read(kApplicationName, kOptionsSection, kArrangementKey, "") : std::string();
-    // A value no choice offers ticks none, and keeps the built arrangement.
-    const std::optional<Arrangement> chosen = arrangementFromText(stored);
+    // Nothing stored is the built arrangement; a value no choice offers ticks
+    // none, and keeps the built arrangement too.
+    const std::optional<Arrangement> ticked = stored.empty() ? Arrangement::AsBuilt : arrangementFromText(stored);
     if (menu_) {
         for (QAction* item : menu_->actions())
-            item->setChecked(item->data().toInt() == static_cast<int>(chosen.value_or(Arrangement::AsBuilt)) &&
-                             (chosen || stored.empty()));
+            item->setChecked(ticked && item->data().toInt() == static_cast<int>(*ticked));
     }
-    layout_.setChosenArrangement(chosen.value_or(Arrangement::AsBuilt));
+    layout_.setChosenArrangement(ticked.value_or(Arrangement::AsBuilt));
 }
 
 }  // namespace quorvane

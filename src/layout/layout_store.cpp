@@ -112,7 +112,9 @@ void LayoutStore::restore() {
         decodeExtraKeyLayout(settings_->read(kApplicationName, kLayoutSection, kExtraKeyLayoutSettingKey, ""));
     arranging_ = true;
     if (arrangementFromText(extras.arrangement) == Arrangement::LikePc) {
-        rememberBuiltPlaces();
+        rememberBeforePc(Remembered::BuiltPlaces);
+        // The saved record holds the SHT as the PC arrangement had it.
+        shiftNarrowed_ = keys.control(pcIsoShift().index)->width() == pcIsoShift().width;
         applied_ = Arrangement::LikePc;
         keys.setPcArrangement(true);
     }
@@ -172,19 +174,22 @@ void LayoutStore::fitShiftToIsoKey() {
         if (remembered.control == shift) setGeometry(*shift, remembered.geometry);
 }
 
-void LayoutStore::rememberBuiltPlaces() {
+void LayoutStore::rememberBeforePc(Remembered what) {
     KeyPad& keys = *elements_.keys;
+    const bool built = what == Remembered::BuiltPlaces;
     beforePc_.clear();
-    for (const DefaultKeyGeometry* row : movedByPc())
-        if (const DefaultKeyGeometry* built = builtGeometryOf(row->index))
-            beforePc_.push_back({keys.control(row->index), toControlGeometry(*built)});
-    // The saved record holds the SHT as the PC arrangement had it.
-    shiftNarrowed_ = keys.control(pcIsoShift().index)->width() == pcIsoShift().width;
+    for (const DefaultKeyGeometry* row : movedByPc()) {
+        PlacedWidget& key = *keys.control(row->index);
+        const DefaultKeyGeometry* place = built ? builtGeometryOf(row->index) : nullptr;
+        beforePc_.push_back({&key, place ? toControlGeometry(*place) : geometryOf(key)});
+    }
     for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
-        const std::optional<KeyBox> place = extraKeyPlace(i, Arrangement::AsBuilt);
-        const KeyBox box = place.value_or(boxOf(keys.extraControl(i)));
-        beforePc_.push_back({&keys.extraControl(i), {box.height, box.width, box.top, box.left, true}});
-        hiddenBeforePc_[i] = false;
+        PlacedWidget& extra = keys.extraControl(i);
+        ControlGeometry geometry = geometryOf(extra);
+        if (const std::optional<KeyBox> place = extraKeyPlace(i, Arrangement::AsBuilt); built && place)
+            geometry = {place->height, place->width, place->top, place->left, true};
+        beforePc_.push_back({&extra, geometry});
+        hiddenBeforePc_[i] = !built && keys.isExtraKeyHiddenByUser(i);
     }
 }
 
@@ -194,18 +199,10 @@ void LayoutStore::applyArrangement(Arrangement arrangement) {
     applied_ = arrangement;
     arranging_ = true;
     if (arrangement == Arrangement::LikePc) {
-        beforePc_.clear();
-        for (const DefaultKeyGeometry* row : movedByPc()) {
-            PlacedWidget& key = *keys.control(row->index);
-            beforePc_.push_back({&key, geometryOf(key)});
-        }
+        rememberBeforePc(Remembered::AsTheyAre);
         for (const DefaultKeyGeometry& row : pcTableKeys())
             setGeometry(*keys.control(row.index), toControlGeometry(row));
         shiftNarrowed_ = false;
-        for (std::size_t i = 0; i < kExtraKeyCount; ++i) {
-            beforePc_.push_back({&keys.extraControl(i), geometryOf(keys.extraControl(i))});
-            hiddenBeforePc_[i] = keys.isExtraKeyHiddenByUser(i);
-        }
         placeExtraKeysFor(Arrangement::LikePc);
     } else {
         for (const RememberedKey& remembered : beforePc_) setGeometry(*remembered.control, remembered.geometry);

@@ -43,8 +43,10 @@ signals:
 
 private:
     Arrangement wantedArrangement() const;
-    // The built places, as what switching back from the PC arrangement restores.
-    void rememberBuiltPlaces();
+    // What switching back from the PC arrangement restores: the keys it
+    // moves as they stand now, or at their built places (a record saved in it).
+    enum class Remembered { AsTheyAre, BuiltPlaces };
+    void rememberBeforePc(Remembered what);
     void applyArrangement(Arrangement arrangement);
     // The extra keys at the arrangement's places, shown unless the layout hides them.
     void placeExtraKeysFor(Arrangement arrangement);
